@@ -1,0 +1,46 @@
+#include "common/file-selection.h"
+
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr uint16_t kAnyEntry = 0x3F;  // read-only, hidden, system, volume label, directory, archive
+constexpr uint16_t kNotPlain = 0x1F;  // all of those but archive
+}  // namespace
+
+bool FindFileAttributes(ShortString name, uint16_t& attributes) {
+  uint8_t found = 0;
+  const bool ok = FindFirstEntry(TextOf(name), attributes, found);
+  attributes = found;
+  return ok;
+}
+
+void SelectImageFile() {
+  ViewState.FileName = ToShortString(Argument(1));
+  const std::string_view name = TextOf(ViewState.FileName);
+  const size_t dot = name.find('.');
+  if (dot == std::string_view::npos) {
+    FatalError(ToShortString("no extension on filename \"%1\""), ViewState.FileName);
+  }
+  uint16_t attributes = kAnyEntry;
+  if (!FindFileAttributes(ViewState.FileName, attributes)) {
+    FatalError(ToShortString("cannot open file \"%1\""), ViewState.FileName);
+  }
+  if ((attributes & kNotPlain) != 0) {
+    FatalError(ToShortString("not a normal file \"%1\""), ViewState.FileName);
+  }
+  const ShortString extension = LowerCase(ToShortString(name.substr(dot + 1, 3)));
+  const std::string_view ext = TextOf(extension);
+  if (ext == "tga") {
+    ViewState.Format = ifTga;
+  } else if (ext == "raw") {
+    ViewState.Format = ifRaw;
+  } else if (ext == "pic") {
+    ViewState.Format = ifPic;
+  } else if (ext == "pxl") {
+    ViewState.Format = ifPxl;
+  } else {
+    FatalError(ToShortString("illegal image format \".%1\""), extension);
+  }
+}

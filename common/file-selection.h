@@ -1,0 +1,20 @@
+// The choice of the image file and its format.
+//
+//   FindFileAttributes(name, attributes)   the directory search for the first entry of a name;
+//                                          attributes: search attributes in, the entry's
+//                                          attribute byte (high byte 0) out; true when found
+//   SelectImageFile()                      argument 1 becomes ViewState.FileName, checked and
+//                                          given its ViewState.Format, or the program ends
+//
+// The checks, in their order, and their messages: no "." in the name; no entry found; an entry
+// with any of read-only, hidden, system, volume label or directory (attribute bits 01h to 10h);
+// an extension (the three characters after the first dot, lower-cased) other than tga, raw, pic
+// and pxl.
+#pragma once
+
+#include <cstdint>
+
+#include "common/short-string.h"
+
+bool FindFileAttributes(ShortString name, uint16_t& attributes);
+void SelectImageFile();

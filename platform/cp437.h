@@ -1,0 +1,9 @@
+// Code page 437 to UTF-8, for the programs' own texts on a modern terminal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Appends the text with every byte from 80h up replaced by its character's UTF-8 form.
+void AppendCp437AsUtf8(std::string& out, std::string_view cp437);

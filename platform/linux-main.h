@@ -1,0 +1,6 @@
+// The Linux run of a program: the platform's run-time start-up, then the program's own entry.
+#pragma once
+
+// Never returns normally from a program that ends through EndProgram; gives 0 when entry
+// returns.
+int RunOnLinux(int argc, char** argv, void (*entry)());

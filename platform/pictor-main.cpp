@@ -1,0 +1,4 @@
+#include "platform/linux-main.h"
+#include "viewer/pictor.h"
+
+int main(int argc, char** argv) { return RunOnLinux(argc, argv, PictorMain); }

@@ -1,0 +1,135 @@
+// The platform surface: everything the system's code asks of the machine.
+//
+// The six subsystem folders reach Linux only through this header. It stands in for what the
+// programs once took from MS-DOS, the run-time library, the video BIOS, the VGA and the graphics
+// board's host interface. Two implementations stand behind it:
+//   - the real one (linux-*.cpp, plus the shared emulation: files, board, VGA), linked into the
+//     programs;
+//   - the test double (test-double.cpp, plus the same shared emulation), linked into the tests,
+//     with scripted keys, captured console text, recorded tones and a program end that a test
+//     can catch.
+//
+// Program start and end
+//   ArgumentCount, Argument     the process's argv; argument 1 is taken as typed
+//   ExecutablePath              the running executable's full path (/proc/self/exe)
+//   EndProgram                  ends the run with an exit code; never returns
+//   RunTimeIoError              the run-time I/O error report: one line on standard error, then
+//                               the program ends with the error number as exit code
+// Console (code page 437 text; see ConsoleText)
+// Keyboard (KeyWaiting, ReadKey)
+// Files (ByteFile, FindFirstEntry)
+// Memory (AllocateBlock, ColourNodeBudget)
+// Speaker (SpeakerOn, SpeakerOff, Delay)
+// Video: the video BIOS (VideoBios), the VGA's ports (PortOut) and the graphics board's host
+//   registers in the PC's memory (HostBusRead, HostBusWrite, inline in board-bus.h)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+// ---------------------------------------------------------------------------------------------
+// Program start and end
+
+int ArgumentCount();                       // arguments after the program's own name
+std::string_view Argument(int index);      // 1 .. ArgumentCount(); empty outside that range
+std::string_view ExecutablePath();
+[[noreturn]] void EndProgram(int exitCode);
+
+// Error numbers of the run-time I/O error report, besides the errno of a failing call.
+constexpr int kReadPastEnd = 100;  // a read that delivers fewer bytes than asked
+[[noreturn]] void RunTimeIoError(int errorNumber, std::string_view fileName);
+
+// ---------------------------------------------------------------------------------------------
+// Console. The fatal line and the run-time I/O error report go to standard error, everything
+// else to standard output.
+
+enum class ConsoleStream { Output, Error };
+
+// The programs' own texts, in code page 437: bytes from 80h up appear as their Unicode
+// characters (the report's box frame), the rest unchanged.
+void ConsoleText(ConsoleStream stream, std::string_view cp437);
+// The user's bytes (file names, the program's path), written unchanged.
+void ConsoleBytes(ConsoleStream stream, std::string_view bytes);
+// A number in decimal, right-aligned with blanks in a field of at least width characters.
+void ConsoleNumber(ConsoleStream stream, int64_t value, int width);
+// Setting the text mode: clears the text screen and homes the cursor when standard output is a
+// terminal; writes nothing otherwise. Also closes the picture's window or terminal view.
+void ClearTextScreen();
+
+// ---------------------------------------------------------------------------------------------
+// Keyboard. One character code per read; a key without a character arrives as 0 followed by its
+// PC scan code. KeyWaiting is cheap enough to call once per pixel. At the end of a headless input
+// no key is waiting and ReadKey returns Esc (1Bh).
+
+bool KeyWaiting();
+uint8_t ReadKey();
+
+// ---------------------------------------------------------------------------------------------
+// Files: the run-time library's byte files. Every failure ends the program at once through
+// RunTimeIoError; a read that comes up short is error 100.
+
+struct ByteFile {
+  int Descriptor = -1;
+  uint8_t NameLength = 0;
+  char Name[256] = {};          // the bound name, at most 255 characters, zero-terminated
+  size_t Position = 0;          // next unread byte of Buffer
+  size_t Filled = 0;            // bytes of Buffer that hold file data
+  uint8_t Buffer[64 * 1024];    // read-ahead; callers still see one read per request
+};
+
+// Binds the file variable to a name (cut to 255 characters); opens nothing.
+void AssignByteFile(ByteFile& file, std::string_view name);
+// Opens the bound file for reading from byte 0; an open file is closed and opened again.
+void ResetByteFile(ByteFile& file);
+void CloseByteFile(ByteFile& file);
+void ReadBytesSlow(ByteFile& file, void* into, size_t count);
+
+// Reads exactly count bytes, or ends the program with error 100.
+inline void ReadBytes(ByteFile& file, void* into, size_t count) {
+  if (count <= file.Filled - file.Position) {
+    std::memcpy(into, file.Buffer + file.Position, count);
+    file.Position += count;
+    return;
+  }
+  ReadBytesSlow(file, into, count);
+}
+
+// The directory search for the first entry of a name. On success attributes holds the entry's
+// attribute byte made from the file's status: directory 10h; not a regular file (device, FIFO,
+// socket) system 04h; no write permission bit at all read-only 01h; a last path component that
+// begins with a dot hidden 02h; a regular file archive 20h. Links are followed. A missing name
+// (or one that cannot be looked up) gives false.
+bool FindFirstEntry(std::string_view name, uint16_t searchAttributes, uint8_t& attributes);
+
+// ---------------------------------------------------------------------------------------------
+// Memory. A request that cannot be met gives back no block (nullptr); blocks come zero-filled and
+// are never given back.
+
+void* AllocateBlock(size_t bytes);
+// How many colour nodes the statistics may take before the colour tree counts as full.
+uint32_t ColourNodeBudget();
+
+// ---------------------------------------------------------------------------------------------
+// Speaker. Where a tone can sound the wait is real time; where nothing can sound (headless) the
+// tone and its wait are skipped.
+
+void SpeakerOn(uint16_t hertz);
+void SpeakerOff();
+void Delay(uint16_t milliseconds);
+
+// ---------------------------------------------------------------------------------------------
+// Video BIOS (interrupt 10h) and the VGA's ports, served by the VGA stand-in. Functions used:
+// AH=00h set mode (AL 03h text, 13h graphics cleared, 93h graphics kept), AH=0Ch write dot,
+// AH=0Dh read dot, AX=1010h set colour register, AX=1015h read colour register.
+
+struct BiosRegisters {
+  uint16_t AX = 0, BX = 0, CX = 0, DX = 0;
+};
+void VideoBios(BiosRegisters& registers);
+void PortOut(uint16_t port, uint8_t value);
+
+// The graphics board's host registers in the PC's memory: HostBusRead and HostBusWrite take the
+// PC's physical address (segment × 16 + offset) of a 16-bit word.
+#include "board-bus.h"

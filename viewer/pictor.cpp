@@ -1,0 +1,36 @@
+#include "viewer/pictor.h"
+
+#include "common/file-selection.h"
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "display/display-modes.h"
+#include "platform/platform.h"
+
+void ShowBanner() {
+  ConsoleText(ConsoleStream::Output,
+              "Pictor image viewer  Version 1.00.\n"
+              "Copyright (c) 2026 the Pictor authors.\n"
+              "\n");
+}
+
+void ShowUsage() {
+  ShowBanner();
+  ConsoleText(ConsoleStream::Output,
+              "Usage: pictor <file>\n"
+              "\n"
+              "The file format will be determined from the extension:\n"
+              "   *.tga  --  Targa file\n"
+              "   *.pxl  --  'Pixel' file\n"
+              "   *.raw  --  QRT output file\n"
+              "   *.pic  --  MTV output file\n");
+  EndProgram(0);
+}
+
+void PictorMain() {
+  InitDisplay();
+  StartProgramIdentity();
+  ResetViewState();
+  if (ArgumentCount() != 1) ShowUsage();
+  SelectImageFile();
+  EndProgram(0);
+}
