@@ -1,0 +1,12 @@
+// The Raw reader (declared here; the reader fills it in).
+#pragma once
+
+#include <cstdint>
+
+#include "common/short-string.h"
+#include "readers/image-reader.h"
+
+void RawOpen(ShortString name);
+void RawStart(ImageSize& size);
+void RawNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
+void RawClose();
