@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/key-sequences.h"
 #include "platform/linux-output.h"
 #include "platform/linux-terminal.h"
 #include "platform/platform.h"
@@ -55,98 +56,16 @@ int ReadInput(uint8_t* into, size_t room, int timeoutMs) {
   return -1;
 }
 
-// PC scan codes of the keys that send an escape sequence, by the sequence's final byte
-// (cursor keys, ESC [ A) or its number (editing and function keys, ESC [ 5 ~).
-uint8_t ScanCodeOfLetter(char final) {
-  switch (final) {
-    case 'A': return 0x48;  // up
-    case 'B': return 0x50;  // down
-    case 'C': return 0x4D;  // right
-    case 'D': return 0x4B;  // left
-    case 'H': return 0x47;  // home
-    case 'F': return 0x4F;  // end
-    case 'P': return 0x3B;  // F1
-    case 'Q': return 0x3C;  // F2
-    case 'R': return 0x3D;  // F3
-    case 'S': return 0x3E;  // F4
-    default: return 0;
-  }
-}
-
-uint8_t ScanCodeOfNumber(int number) {
-  switch (number) {
-    case 1: case 7: return 0x47;   // home
-    case 2: return 0x52;           // insert
-    case 3: return 0x53;           // delete
-    case 4: case 8: return 0x4F;   // end
-    case 5: return 0x49;           // page up
-    case 6: return 0x51;           // page down
-    case 11: return 0x3B;          // F1 to F5
-    case 12: return 0x3C;
-    case 13: return 0x3D;
-    case 14: return 0x3E;
-    case 15: return 0x3F;
-    case 17: return 0x40;          // F6 to F10
-    case 18: return 0x41;
-    case 19: return 0x42;
-    case 20: return 0x43;
-    case 21: return 0x44;
-    case 23: return 0x85;          // F11, F12
-    case 24: return 0x86;
-    default: return 0;
-  }
-}
-
 // Terminal bytes not yet turned into key codes (an escape sequence may arrive in pieces).
 uint8_t pending[64];
 size_t pendingLength = 0;
 
-// Turns the pending terminal bytes into key codes. A sequence that has not ended waits for more
-// bytes unless flush is set; a lone Esc is Esc; an unknown sequence is dropped whole.
 void DecodeTerminalBytes(bool flush) {
-  size_t at = 0;
-  while (at < pendingLength) {
-    if (pending[at] != kEsc) {
-      Push(pending[at++]);
-      continue;
-    }
-    if (at + 1 >= pendingLength) {
-      if (!flush) break;
-      Push(kEsc);
-      ++at;
-      continue;
-    }
-    const uint8_t introducer = pending[at + 1];
-    if (introducer != '[' && introducer != 'O') {
-      Push(kEsc);  // Esc followed by an ordinary key
-      ++at;
-      continue;
-    }
-    size_t end = at + 2;
-    while (end < pendingLength && !(pending[end] >= 0x40 && pending[end] <= 0x7E)) ++end;
-    if (end >= pendingLength) {
-      if (!flush) break;
-      at = pendingLength;  // an unfinished sequence is dropped, never a stray Esc
-      continue;
-    }
-    uint8_t scan = 0;
-    if (pending[end] == '~') {
-      int number = 0;
-      for (size_t i = at + 2; i < end && pending[i] >= '0' && pending[i] <= '9'; ++i) {
-        number = number * 10 + (pending[i] - '0');
-      }
-      scan = ScanCodeOfNumber(number);
-    } else {
-      scan = ScanCodeOfLetter(static_cast<char>(pending[end]));
-    }
-    if (scan != 0) {
-      Push(0);
-      Push(scan);
-    }
-    at = end + 1;
-  }
-  std::memmove(pending, pending + at, pendingLength - at);
-  pendingLength -= at;
+  std::basic_string<uint8_t> codes;
+  const size_t used = DecodeKeyBytes(pending, pendingLength, flush, codes);
+  for (const uint8_t code : codes) Push(code);
+  std::memmove(pending, pending + used, pendingLength - used);
+  pendingLength -= used;
 }
 
 // Gathers keys from every source, waiting up to timeoutMs for standard input.

@@ -88,7 +88,7 @@ void ReadBytesSlow(ByteFile& file, void* into, size_t count);
 
 // Reads exactly count bytes, or ends the program with error 100.
 inline void ReadBytes(ByteFile& file, void* into, size_t count) {
-  if (count <= file.Filled - file.Position) {
+  if (count <= file.Filled - file.Position && count <= sizeof file.Buffer) {
     std::memcpy(into, file.Buffer + file.Position, count);
     file.Position += count;
     return;

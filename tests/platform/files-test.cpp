@@ -1,0 +1,106 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/test-double.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTestDouble();
+    dir_ = fs::temp_directory_path() / ("pictor-files-" + std::to_string(getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(dir_ / "ro.tga", fs::perms::owner_all, ignored);
+    fs::remove_all(dir_, ignored);
+  }
+  std::string Make(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(Files, TheAttributeByteFollowsTheFilesStatus) {
+  const std::string plain = Make("plain.tga", "x");
+  const std::string hidden = Make(".hidden.tga", "x");
+  const std::string readOnly = Make("ro.tga", "x");
+  chmod(readOnly.c_str(), 0444);
+  fs::create_directory(dir_ / "dir.tga");
+  const std::string fifo = (dir_ / "fifo.tga").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  symlink(plain.c_str(), (dir_ / "link.tga").c_str());
+  struct Case {
+    std::string name;
+    bool found;
+    uint8_t attributes;
+  } cases[] = {
+      {plain, true, 0x20},
+      {hidden, true, 0x22},
+      {readOnly, true, 0x21},
+      {(dir_ / "dir.tga").string(), true, 0x10},
+      {(dir_ / "dir.tga").string() + "/", true, 0x10},
+      {fifo, true, 0x04},
+      {"/dev/null", true, 0x04},
+      {(dir_ / "link.tga").string(), true, 0x20},
+      {(dir_ / "missing.tga").string(), false, 0},
+      {"", false, 0},
+  };
+  for (const Case& c : cases) {
+    uint8_t attributes = 0;
+    EXPECT_EQ(FindFirstEntry(c.name, 0x3F, attributes), c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(attributes, c.attributes) << c.name;
+    }
+  }
+}
+
+TEST_F(Files, ReadsComeWholeOrEndTheRunWithError100) {
+  std::string bytes;
+  for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));
+  ByteFile file;
+  AssignByteFile(file, Make("data.bin", bytes));
+  ResetByteFile(file);
+  std::string got(3, '\0');
+  ReadBytes(file, got.data(), 3);
+  EXPECT_EQ(got, bytes.substr(0, 3));
+  got.assign(150000, '\0');  // larger than the read-ahead
+  ReadBytes(file, got.data(), got.size());
+  EXPECT_EQ(got, bytes.substr(3, 150000));
+  ResetByteFile(file);  // opens again at byte 0
+  got.assign(5, '\0');
+  ReadBytes(file, got.data(), 5);
+  EXPECT_EQ(got, bytes.substr(0, 5));
+  got.assign(bytes.size(), '\0');
+  EXPECT_EQ(RunProgram([&] { ReadBytes(file, got.data(), got.size()); }), kReadPastEnd);
+  EXPECT_NE(TestDouble.Error.find("run-time I/O error 100"), std::string::npos);
+  CloseByteFile(file);
+}
+
+TEST_F(Files, AFileThatCannotBeOpenedEndsWithItsErrorNumber) {
+  ByteFile file;
+  AssignByteFile(file, (dir_ / "gone.tga").string());
+  EXPECT_EQ(RunProgram([&] { ResetByteFile(file); }), ENOENT);
+  if (geteuid() != 0) {
+    const std::string locked = Make("locked.tga", "x");
+    chmod(locked.c_str(), 0);
+    AssignByteFile(file, locked);
+    EXPECT_EQ(RunProgram([&] { ResetByteFile(file); }), EACCES);
+  }
+}
+
+}  // namespace
