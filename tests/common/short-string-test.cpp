@@ -6,8 +6,12 @@
 
 namespace {
 
-std::string S(const ShortString& text) { return std::string(TextOf(text)); }
-ShortString T(const std::string& text) { return ToShortString(text); }
+std::string S(const ShortString& text) {
+  return std::string(TextOf(text));
+}
+ShortString T(const std::string& text) {
+  return ToShortString(text);
+}
 
 TEST(NumToText, PadsTheWholeTextInFrontUpToTheWidth) {
   struct Case {
@@ -15,9 +19,15 @@ TEST(NumToText, PadsTheWholeTextInFrontUpToTheWidth) {
     char fill;
     const char* text;
   } cases[] = {
-      {0, 1, ' ', "0"},       {-5, 1, ' ', "-5"},       {255, 1, ' ', "255"},
-      {7, 3, ' ', "  7"},     {7, 0, ' ', "7"},         {7, -3, ' ', "7"},
-      {-42, 5, '0', "00-42"}, {-32768, 1, ' ', "-32768"}, {32767, 1, ' ', "32767"},
+      {0, 1, ' ', "0"},
+      {-5, 1, ' ', "-5"},
+      {255, 1, ' ', "255"},
+      {7, 3, ' ', "  7"},
+      {7, 0, ' ', "7"},
+      {7, -3, ' ', "7"},
+      {-42, 5, '0', "00-42"},
+      {-32768, 1, ' ', "-32768"},
+      {32767, 1, ' ', "32767"},
       {1, 25, '*', "*******************1"},  // the working text stops at 20 characters
   };
   for (const Case& c : cases) {
@@ -29,11 +39,9 @@ TEST(SubstituteArg, ReplacesTheFirstOccurrenceOnly) {
   struct Case {
     const char *pattern, *replacement, *text, *result;
   } cases[] = {
-      {"%1", "x", "a%1b%1", "axb%1"},
-      {"%1", "anything", "no placeholder", "no placeholder"},
+      {"%1", "x", "a%1b%1", "axb%1"},     {"%1", "anything", "no placeholder", "no placeholder"},
       {"%1", "%1%1", "<%1>", "<%1%1>"},  // the replacement is not searched again
-      {"", "front", "text", "fronttext"},
-      {"%1", "", "cut%1here", "cuthere"},
+      {"", "front", "text", "fronttext"}, {"%1", "", "cut%1here", "cuthere"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(S(SubstituteArg(T(c.pattern), T(c.replacement), T(c.text))), c.result);
@@ -54,7 +62,10 @@ TEST(ShortString, KeepsTheFirst255Characters) {
 
 TEST(CaseConversion, TouchesOnlyTheAsciiLetters) {
   EXPECT_EQ(S(LowerCase(T("FILE.TGA"))), "file.tga");
-  EXPECT_EQ(S(LowerCase(T("A1.\x8E" "Z@["))), "a1.\x8E" "z@[");
+  EXPECT_EQ(S(LowerCase(T("A1.\x8E"
+                          "Z@["))),
+            "a1.\x8E"
+            "z@[");
   EXPECT_EQ(S(UpperCase(T("scene.PxL 9\x84z`{"))), "SCENE.PXL 9\x84Z`{");
 }
 

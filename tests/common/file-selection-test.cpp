@@ -1,0 +1,129 @@
+#include "common/file-selection.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "display/display-modes.h"
+#include "platform/test-double.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs SelectImageFile on one argument in a folder of test files; gives the exit code.
+class Selection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("pictor-select-" + std::to_string(getpid()));
+    fs::create_directories(dir_ / "pics");
+    for (const char* name : {"PHOTO.TGA", "scene.PxL", "scene.tgax", "scene.tg", "scene.", "scene",
+                             "a.raw", "b.pic", ".hidden.tga", "ro.tga", "pics/x.tga"}) {
+      std::ofstream(dir_ / name) << "x";
+    }
+    chmod((dir_ / "ro.tga").c_str(), 0444);
+    fs::create_directory(dir_ / "folder.tga");
+    mkfifo((dir_ / "fifo.tga").c_str(), 0644);
+    previous_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  int Select(const std::string& argument) {
+    ResetTestDouble();
+    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.Arguments = {argument};
+    InitDisplay();
+    StartProgramIdentity();
+    ResetViewState();
+    return RunProgram(SelectImageFile);
+  }
+  fs::path dir_, previous_;
+};
+
+TEST_F(Selection, AcceptsPlainFilesByTheThreeCharactersAfterTheFirstDot) {
+  struct Case {
+    const char* name;
+    ImageFormat format;
+  } cases[] = {
+      {"PHOTO.TGA", ifTga}, {"scene.PxL", ifPxl}, {"scene.tgax", ifTga},
+      {"a.raw", ifRaw},     {"b.pic", ifPic},     {"pics/x.tga", ifTga},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Select(c.name), 0) << c.name;
+    EXPECT_EQ(ViewState.Format, c.format) << c.name;
+    EXPECT_EQ(TextOf(ViewState.FileName), c.name);
+    EXPECT_EQ(TestDouble.Error, "");
+  }
+}
+
+TEST_F(Selection, EndsWithTheFirstFailingChecksMessage) {
+  struct Case {
+    std::string name, message;
+  } cases[] = {
+      {"scene", "no extension on filename \"scene\""},
+      {"missing", "no extension on filename \"missing\""},
+      {"missing.xyz", "cannot open file \"missing.xyz\""},
+      {"folder.tga", "not a normal file \"folder.tga\""},
+      {"fifo.tga", "not a normal file \"fifo.tga\""},
+      {"/dev/null.tga", "cannot open file \"/dev/null.tga\""},
+      {".hidden.tga", "not a normal file \".hidden.tga\""},
+      {"ro.tga", "not a normal file \"ro.tga\""},
+      {"scene.tg", "illegal image format \".tg\""},
+      {"scene.", "illegal image format \".\""},
+      {"../" + dir_.filename().string() + "/scene.tgax",
+       "illegal image format \"../" + dir_.filename().string().substr(0, 1) + "\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Select(c.name), kFatalExitCode) << c.name;
+    EXPECT_EQ(TestDouble.Error, "Pictor: " + c.message + "\n");
+    EXPECT_EQ(TestDouble.Screen, "Pictor: " + c.message + "\n");
+  }
+}
+
+TEST_F(Selection, AnArgumentLongerThan255CharactersIsCut) {
+  const std::string longName = "x." + std::string(300, 'q');
+  EXPECT_EQ(Select(longName), kFatalExitCode);
+  // The message, too, is a text of at most 255 characters.
+  const std::string message = "cannot open file \"" + longName.substr(0, 255) + "\"";
+  EXPECT_EQ(TestDouble.Error, "Pictor: " + message.substr(0, 255) + "\n");
+}
+
+TEST(ViewStateStart, HoldsTheStartValues) {
+  ResetTestDouble();
+  ViewState.RedMin = 3;
+  ViewState.ShowGreen = false;
+  ViewState.TreeFull = true;
+  ResetViewState();
+  const uint8_t statistics[] = {ViewState.RedMin,   ViewState.RedMax,  ViewState.GreenMin,
+                                ViewState.GreenMax, ViewState.BlueMin, ViewState.BlueMax,
+                                ViewState.GreyMin,  ViewState.GreyMax};
+  const uint8_t expected[] = {255, 0, 255, 0, 255, 0, 255, 0};
+  EXPECT_TRUE(std::equal(std::begin(statistics), std::end(statistics), std::begin(expected)));
+  EXPECT_EQ(ViewState.ColourCount, 0u);
+  EXPECT_FALSE(ViewState.TreeFull);
+  EXPECT_TRUE(ViewState.ShowRed && ViewState.ShowGreen && ViewState.ShowBlue);
+  EXPECT_TRUE(ViewState.FullColour);
+  EXPECT_FALSE(ViewState.GreyMode);
+  EXPECT_TRUE(ViewState.EightBitData);
+  ASSERT_NE(ViewState.ColourMap, nullptr);
+  EXPECT_EQ(ViewState.ColourMap[kColourMapBytes - 1], 0);
+}
+
+TEST(ViewStateStart, LeavesTheColourMapAbsentWhenMemoryIsShort) {
+  ResetTestDouble();
+  TestDouble.FailAllocationsOver = 1000;
+  ResetViewState();
+  EXPECT_EQ(ViewState.ColourMap, nullptr);
+}
+
+}  // namespace
