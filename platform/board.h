@@ -46,7 +46,8 @@
 //              bit 3     hold: while set the board's output is black (the mode switches set it
 //                        while they reprogram the other two registers)
 //   060000E0h  bits 1-0  pixel format of the video shift: 1 32 bits, 2 16 bits, 3 8 bits,
-//                        0 none (the board's video is off)
+//                        0 none (the board's video is off); 8 pixels per video clock at 32 and
+//                        8 bits, 4 at 16 bits
 //              bits 3-2  sync polarity; no effect on the picture
 //   06000020h            colour stage: 37h three 8-bit channels (red bits 15-8, green 7-0,
 //                        blue 23-16), CFh three 5-bit channels (red 14-10, green 9-5, blue 4-0),
@@ -89,7 +90,7 @@ struct BoardProcessor {
   uint32_t Registers[2][16] = {};  // [0] file A, [1] file B; register 15 of both files is SP
   uint32_t PC = 0;                 // bit address of the next instruction
   bool N = false, C = false, Z = false, V = false;
-  uint8_t FieldSize[2] = {32, 32};  // FS0, FS1: 1 to 32
+  uint8_t FieldSize[2] = {16, 32};  // FS0, FS1: 1 to 32 (status 00000010h, as after reset)
   bool FieldExtend[2] = {};         // FE0, FE1
   bool Running = false;
   uint64_t Steps = 0;               // instructions executed in the last run
