@@ -10,6 +10,7 @@
 //   SUBK K,Rd        0001 01KK KKKR DDDD   Rd -= K; N, C (borrow), Z, V
 //   JRcc             1100 CCCC DDDD DDDD   signed word displacement from the next instruction;
 //                                          displacements 00h and 80h are the longer forms
+#include <array>
 #include <cstdio>
 
 #include "platform/board.h"
@@ -28,10 +29,12 @@ uint16_t Fetch(uint32_t at) {
   return at < kDisplayBits ? DisplayMemory[at >> 4] : BoardRead(at);
 }
 
-void SetRegister(unsigned file, unsigned n, uint32_t value) {
-  BoardCpu.Registers[file][n] = value;
-  if (n == 15) BoardCpu.Registers[file ^ 1][15] = value;  // SP belongs to both files
-}
+// An instruction's five bits R and Rd (or R and Rs) as the index into Registers.
+constexpr auto kRegisterIndex = [] {
+  std::array<uint8_t, 32> table{};
+  for (unsigned i = 0; i < 32; ++i) table[i] = (i & 15) == 15 ? 30 : (i >> 4) * 15 + (i & 15);
+  return table;
+}();
 
 // A field of size bits (1 to 32) at any bit address: whole words where the field covers them,
 // read-modify-write at its ends. A 16-bit field at a word address is one word write.
@@ -65,47 +68,53 @@ uint32_t Status() {
 }
 
 void Push(uint32_t value) {
-  const uint32_t sp = BoardCpu.Registers[0][15] - 32;
-  SetRegister(0, 15, sp);
+  const uint32_t sp = BoardCpu.Register(0, 15) - 32;
+  BoardCpu.Register(0, 15) = sp;
   WriteField(sp, value, 32);
 }
 
-bool Condition(unsigned code) {
-  const BoardProcessor& cpu = BoardCpu;
-  switch (code) {
-    case 0x0:
-      return true;  // UC
-    case 0x1:
-      return !cpu.N && !cpu.Z;  // P
-    case 0x2:
-      return cpu.C || cpu.Z;  // LS
-    case 0x3:
-      return !cpu.C && !cpu.Z;  // HI
-    case 0x4:
-      return cpu.N != cpu.V;  // LT
-    case 0x5:
-      return cpu.N == cpu.V;  // GE
-    case 0x6:
-      return cpu.N != cpu.V || cpu.Z;  // LE
-    case 0x7:
-      return cpu.N == cpu.V && !cpu.Z;  // GT
-    case 0x8:
-      return cpu.C;  // C, LO
-    case 0x9:
-      return !cpu.C;  // NC, HS
-    case 0xA:
-      return cpu.Z;  // EQ
-    case 0xB:
-      return !cpu.Z;  // NE
-    case 0xC:
-      return cpu.V;  // V
-    case 0xD:
-      return !cpu.V;  // NV
-    case 0xE:
-      return cpu.N;  // N
-    default:
-      return !cpu.N;  // NN
+// The sixteen JRcc conditions for one state of the flags.
+constexpr bool ConditionHolds(unsigned code, bool n, bool c, bool z, bool v) {
+  const bool holds[16] = {
+      true,          // 0 UC
+      !n && !z,      // 1 P
+      c || z,        // 2 LS
+      !c && !z,      // 3 HI
+      n != v,        // 4 LT
+      n == v,        // 5 GE
+      n != v || z,   // 6 LE
+      n == v && !z,  // 7 GT
+      c,             // 8 C, LO
+      !c,            // 9 NC, HS
+      z,             // A EQ
+      !z,            // B NE
+      v,             // C V
+      !v,            // D NV
+      n,             // E N
+      !n,            // F NN
+  };
+  return holds[code];
+}
+
+// For each state of N, C, Z, V (bits 3 to 0) the set of conditions that hold, one bit each, so
+// that a jump decides without a branch of its own.
+constexpr auto kConditions = [] {
+  std::array<uint16_t, 16> table{};
+  for (unsigned flags = 0; flags < 16; ++flags) {
+    for (unsigned code = 0; code < 16; ++code) {
+      if (ConditionHolds(code, flags & 8, flags & 4, flags & 2, flags & 1)) {
+        table[flags] |= uint16_t(1u << code);
+      }
+    }
   }
+  return table;
+}();
+
+// Flags as the interpreter keeps them: N, C, Z, V in bits 3 to 0.
+constexpr uint32_t kN = 8, kC = 4, kZ = 2, kV = 1;
+
+bool Condition(unsigned code, uint32_t flags) {
+  return (kConditions[flags] >> code) & 1;
 }
 
 void Stop(const char* why, uint32_t at, uint16_t op) {
@@ -119,6 +128,8 @@ void Stop(const char* why, uint32_t at, uint16_t op) {
 
 }  // namespace
 
+// The hot state lives in locals while the program runs and goes back into BoardCpu at the end;
+// only a write outside display memory (which may halt the processor) looks at BoardCpu between.
 void RunBoardProcessor(bool takeNmi, bool saveContext) {
   BoardProcessor& cpu = BoardCpu;
   cpu.Running = true;
@@ -131,77 +142,84 @@ void RunBoardProcessor(bool takeNmi, bool saveContext) {
     }
     cpu.PC = (BoardRead(kNmiVector) | uint32_t(BoardRead(kNmiVector + 16)) << 16) & ~0xFu;
   }
-  while (cpu.Running) {
-    const uint32_t at = cpu.PC;
-    const uint16_t op = Fetch(at);
-    if (cpu.Steps == cpu.StepLimit) {
-      Stop("step limit reached", at, op);
+  uint32_t pc = cpu.PC;
+  uint64_t steps = 0;
+  const uint64_t limit = cpu.StepLimit;
+  uint32_t flags = (cpu.N ? kN : 0) | (cpu.C ? kC : 0) | (cpu.Z ? kZ : 0) | (cpu.V ? kV : 0);
+  const char* fault = nullptr;
+  uint32_t at = pc;
+  uint16_t op = 0;
+  for (;;) {
+    at = pc;
+    op = Fetch(at);
+    if (steps == limit) {
+      fault = "step limit reached";
       break;
     }
-    ++cpu.Steps;
-    cpu.PC = at + 16;
-    const unsigned file = (op >> 4) & 1, rd = op & 15, rs = (op >> 5) & 15;
-    uint32_t* const regs = cpu.Registers[file];
-    switch (op >> 12) {
-      case 0x0:
-        if ((op & 0xFDC0) == 0x0540) {  // SETF
-          const unsigned f = (op >> 9) & 1;
-          cpu.FieldSize[f] = (op & 31) != 0 ? op & 31 : 32;
-          cpu.FieldExtend[f] = (op >> 5) & 1;
-          continue;
-        }
-        if ((op & 0xFFE0) == 0x09E0) {  // MOVI IL,Rd
-          const uint32_t value = Fetch(cpu.PC) | uint32_t(Fetch(cpu.PC + 16)) << 16;
-          cpu.PC += 32;
-          SetRegister(file, rd, value);
-          cpu.N = value >> 31;
-          cpu.Z = value == 0;
-          cpu.V = false;
-          continue;
-        }
-        break;
-      case 0x1: {
-        if ((op & 0x0800) != 0) break;  // MOVK, BTST
-        const uint32_t k = ((op >> 5) & 31) != 0 ? (op >> 5) & 31 : 32;
-        const uint32_t a = regs[rd];
-        uint32_t r;
-        if ((op & 0x0400) == 0) {  // ADDK
-          r = a + k;
-          cpu.C = r < a;
-          cpu.V = ((a ^ r) & (k ^ r)) >> 31;
-        } else {  // SUBK
-          r = a - k;
-          cpu.C = a < k;
-          cpu.V = ((a ^ k) & (a ^ r)) >> 31;
-        }
-        SetRegister(file, rd, r);
-        cpu.N = r >> 31;
-        cpu.Z = r == 0;
+    ++steps;
+    pc = at + 16;
+    uint32_t& rd = cpu.Registers[kRegisterIndex[op & 0x1F]];
+    const uint32_t& rs = cpu.Registers[kRegisterIndex[(op & 0x10) | ((op >> 5) & 15)]];
+    // The tests run in the order of the clear program's loop: MOVE, ADDK, SUBK, JRNE.
+    if ((op & 0xFC00) == 0x8000) {  // MOVE Rs,*Rd,F
+      const unsigned size = cpu.FieldSize[(op >> 9) & 1];
+      const uint32_t address = rd;
+      if (size == 16 && (address & 15) == 0 && address < kDisplayBits) {
+        DisplayMemory[address >> 4] = uint16_t(rs);
         continue;
       }
-      case 0x5:
-        if ((op & 0x0E00) == 0x0600) {  // XOR Rs,Rd
-          const uint32_t r = regs[rd] ^ regs[rs];
-          SetRegister(file, rd, r);
-          cpu.Z = r == 0;
-          continue;
-        }
-        break;
-      case 0x8:
-        if ((op & 0x0C00) == 0) {  // MOVE Rs,*Rd,F
-          const unsigned f = (op >> 9) & 1;
-          WriteField(regs[rd], regs[rs], cpu.FieldSize[f]);
-          continue;
-        }
-        break;
-      case 0xC: {
-        const uint8_t displacement = op & 0xFF;
-        if (displacement == 0x00 || displacement == 0x80) break;  // the long forms
-        if (Condition((op >> 8) & 15)) cpu.PC += uint32_t(int32_t(int8_t(displacement)) * 16);
-        continue;
-      }
+      cpu.PC = pc;
+      WriteField(address, rs, size);
+      if (!cpu.Running) break;  // it has halted itself
+      continue;
     }
-    Stop("not an instruction this board runs", at, op);
+    if ((op & 0xF800) == 0x1000) {  // ADDK K,Rd and SUBK K,Rd
+      const uint32_t k = ((op >> 5) & 31) != 0 ? (op >> 5) & 31 : 32;
+      const uint32_t a = rd;
+      uint32_t r, carry, overflow;
+      if ((op & 0x0400) == 0) {
+        r = a + k;
+        carry = r < a;
+        overflow = ((a ^ r) & (k ^ r)) >> 31;
+      } else {  // C is the borrow
+        r = a - k;
+        carry = a < k;
+        overflow = ((a ^ k) & (a ^ r)) >> 31;
+      }
+      rd = r;
+      flags = (r >> 31) * kN | carry * kC | (r == 0) * kZ | overflow;
+      continue;
+    }
+    if ((op & 0xF000) == 0xC000 && (op & 0x7F) != 0) {  // JRcc, not the long forms 00h, 80h
+      if (Condition((op >> 8) & 15, flags)) pc += uint32_t(int32_t(int8_t(op & 0xFF)) * 16);
+      continue;
+    }
+    if ((op & 0xFE00) == 0x5600) {  // XOR Rs,Rd
+      const uint32_t r = rd ^ rs;
+      rd = r;
+      flags = (flags & ~kZ) | (r == 0) * kZ;
+      continue;
+    }
+    if ((op & 0xFFE0) == 0x09E0) {  // MOVI IL,Rd
+      const uint32_t value = Fetch(pc) | uint32_t(Fetch(pc + 16)) << 16;
+      pc += 32;
+      rd = value;
+      flags = (value >> 31) * kN | (flags & kC) | (value == 0) * kZ;
+      continue;
+    }
+    if ((op & 0xFDC0) == 0x0540) {  // SETF FS,FE,F
+      const unsigned f = (op >> 9) & 1;
+      cpu.FieldSize[f] = (op & 31) != 0 ? op & 31 : 32;
+      cpu.FieldExtend[f] = (op >> 5) & 1;
+      continue;
+    }
+    // Here the processor has halted itself, or the instruction is none that this board runs.
+    if (cpu.Running) fault = "not an instruction this board runs";
     break;
   }
+  cpu.PC = pc;
+  cpu.Steps = steps;
+  cpu.N = flags & kN, cpu.C = flags & kC, cpu.Z = flags & kZ, cpu.V = flags & kV;
+  ++Port.Changes;
+  if (fault != nullptr) Stop(fault, at, op);
 }

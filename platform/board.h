@@ -87,8 +87,8 @@ uint32_t BoardHostAddress();  // HSTADRH:HSTADRL
 
 // The processor's state, for the tests and the diagnostics.
 struct BoardProcessor {
-  uint32_t Registers[2][16] = {};  // [0] file A, [1] file B; register 15 of both files is SP
-  uint32_t PC = 0;                 // bit address of the next instruction
+  uint32_t Registers[31] = {};  // A0 .. A14, B0 .. B14, then SP, register 15 of both files
+  uint32_t PC = 0;              // bit address of the next instruction
   bool N = false, C = false, Z = false, V = false;
   uint8_t FieldSize[2] = {16, 32};  // FS0, FS1: 1 to 32 (status 00000010h, as after reset)
   bool FieldExtend[2] = {};         // FE0, FE1
@@ -96,6 +96,9 @@ struct BoardProcessor {
   uint64_t Steps = 0;               // instructions executed in the last run
   uint64_t StepLimit = 16'000'000;  // a run stops with a diagnostic after this many
   std::string Fault;                // the last diagnostic, empty if none
+
+  // Register n (0 to 15) of file 0 (A) or 1 (B).
+  uint32_t& Register(unsigned file, unsigned n) { return Registers[n == 15 ? 30 : file * 15 + n]; }
 };
 extern BoardProcessor BoardCpu;
 
