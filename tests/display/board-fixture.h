@@ -62,7 +62,9 @@ std::vector<BusEvent> Traced(Action run) {
   return events;
 }
 
-inline uint16_t BoardWord(uint32_t bitAddress) { return BoardRead(bitAddress); }
+inline uint16_t BoardWord(uint32_t bitAddress) {
+  return BoardRead(bitAddress);
+}
 
 // Bit address of a pixel's word: rows of 16384 bits in modes 3 and 4, 8192 in the 8-bit modes.
 inline uint32_t PixelBits(uint32_t x, uint32_t y, uint32_t size) {

@@ -73,7 +73,8 @@ TEST_F(HostInterface, RegisterSequencesOfTheModeSwitchesTheLoaderAndTheProgramSt
            .Address(0x0600, 0x00C0)
            .Data({0x0001})
            .Address(0x0000, 0x0000)},
-      {"SetBoardMode, mode 6: its second 060000E0h part is 0", nothing, [] { SetBoardMode(ModeTimings[4]); },
+      {"SetBoardMode, mode 6: its second 060000E0h part is 0", nothing,
+       [] { SetBoardMode(ModeTimings[4]); },
        Sequence()
            .Write(HSTCTL, 0xD800)
            .Address(0xC000, 0x0000)
@@ -141,13 +142,17 @@ TEST_F(HostInterface, PixelAddressHalvesForTheThreeSizes) {
     uint8_t size;
     uint16_t high, low;
   } cases[] = {
-      {0, 0, 32, 0x0000, 0x0000},     {1, 0, 32, 0x0000, 0x0020},
+      {0, 0, 32, 0x0000, 0x0000},
+      {1, 0, 32, 0x0000, 0x0020},
       {511, 479, 32, 0x0077, 0xFFE0},  // the last pixel of mode 4: bit address 0077FFE0h
-      {96, 141, 32, 0x0023, 0x4C00},   {639, 479, 16, 0x0077, 0xE7F0},
-      {5, 6, 16, 0x0001, 0x8050},      {1023, 767, 8, 0x005F, 0xFFF8},
+      {96, 141, 32, 0x0023, 0x4C00},
+      {639, 479, 16, 0x0077, 0xE7F0},
+      {5, 6, 16, 0x0001, 0x8050},
+      {1023, 767, 8, 0x005F, 0xFFF8},
       {3, 9, 8, 0x0001, 0x2018},
       // Beyond the row the low half wraps at 16 bits and carries nothing into the high half.
-      {600, 3, 32, 0x0000, 0x0B00},    {1100, 7, 8, 0x0000, 0x0260},
+      {600, 3, 32, 0x0000, 0x0B00},
+      {1100, 7, 8, 0x0000, 0x0260},
   };
   for (const Case& c : cases) {
     const BoardAddress at = PixelAddress(c.x, c.y, c.size);

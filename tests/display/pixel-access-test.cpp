@@ -50,7 +50,7 @@ TEST_F(PixelAccess, ModeThreeFormsItsWordWithoutMasking) {
     Colour back;
   } cases[] = {
       {31, 0, 1, 0x7C01, {31, 0, 1}},
-      {0, 32, 0, 0x0400, {1, 0, 0}},   // c2 = 32 carries into the lowest bit of c1's field
+      {0, 32, 0, 0x0400, {1, 0, 0}},  // c2 = 32 carries into the lowest bit of c1's field
       {0, 0, 32, 0x0020, {0, 1, 0}},
       {255, 0, 0, 0xFC00, {31, 0, 0}},  // 255 × 1024 wraps at 16 bits; bit 15 is no colour
       {16, 8, 4, 0x4104, {16, 8, 4}},
@@ -106,7 +106,8 @@ TEST_F(PixelAccess, ARunFillsTheRowFromItsStart) {
     EndRow();
     EXPECT_EQ(Read(99, 200), (Colour{0, 0, 0}));
     for (int i = 0; i < 5; ++i) {
-      EXPECT_EQ(Read(uint16_t(100 + i), 200), (Colour{uint8_t(i), uint8_t(10 + i), uint8_t(20 + i)}));
+      EXPECT_EQ(Read(uint16_t(100 + i), 200),
+                (Colour{uint8_t(i), uint8_t(10 + i), uint8_t(20 + i)}));
     }
     EXPECT_EQ(Read(105, 200), (Colour{0, 0, 0}));
 
@@ -163,7 +164,7 @@ TEST_F(PixelAccess, SingleAccessesOpenTheirBracketWithTheWordTheirSizeNeeds) {
     DisplayMode mode;
     bool put;
     uint16_t opened;
-  } cases[] = {{3, true, 0xD800}, {4, true, 0xD800}, {2, true, 0xC000},
+  } cases[] = {{3, true, 0xD800},  {4, true, 0xD800},  {2, true, 0xC000},
                {3, false, 0xC000}, {4, false, 0xC000}, {7, false, 0xC000}};
   for (const Case& c : cases) {
     ResetTestDouble();
