@@ -38,14 +38,16 @@ uint8_t Widen5(uint32_t v) {
   return uint8_t((v & 31) << 3 | (v & 31) >> 2);
 }
 
+// A word as the video shift reads it: straight from display memory where it lies there.
+uint16_t VideoWord(uint32_t bitAddress) {
+  using board_bus::DisplayMemory, board_bus::kDisplayBits;
+  return bitAddress < kDisplayBits ? DisplayMemory[bitAddress >> 4] : BoardRead(bitAddress);
+}
+
 uint32_t PixelValue(uint32_t bitAddress, unsigned bits) {
-  switch (bits) {
-    case 32:
-      return BoardRead(bitAddress) | uint32_t(BoardRead(bitAddress + 16)) << 16;
-    case 16:
-      return BoardRead(bitAddress);
-  }
-  return (BoardRead(bitAddress) >> (bitAddress & 8)) & 0xFF;
+  if (bits == 32) return VideoWord(bitAddress) | uint32_t(VideoWord(bitAddress + 16)) << 16;
+  if (bits == 16) return VideoWord(bitAddress);
+  return (VideoWord(bitAddress) >> (bitAddress & 8)) & 0xFF;
 }
 
 }  // namespace
