@@ -82,7 +82,7 @@ inline BoardAddress PixelAddress(uint16_t x, uint16_t y, uint8_t size) {
 
 inline void OpenBracket(uint16_t bits) {
   SavedControl = HostRead(HSTCTL);
-  HostWrite(HSTCTL, SavedControl | bits);
+  HostWrite(HSTCTL, uint16_t(SavedControl | bits));
 }
 inline void CloseBracket() {
   HostWrite(HSTCTL, SavedControl);

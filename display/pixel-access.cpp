@@ -65,6 +65,7 @@ void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
     case 1:
       return;
     case 3: {
+      // Only read: the word, bit 15 included, stays as it is.
       OpenBracket(kSingleControl);
       const BoardAddress at = PixelAddress(x, y, 16);
       SetBoardAddress(at.High, at.Low);

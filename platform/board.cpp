@@ -1,9 +1,9 @@
 // The emulated board's host interface and address map (see board.h).
 #include "platform/board.h"
 
-#include "platform/bus-trace.h"
-
 #include <cstring>
+
+#include "platform/bus-trace.h"
 
 namespace board_bus {
 HostPort Port;

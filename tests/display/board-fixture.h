@@ -23,7 +23,7 @@ class BoardTest : public ::testing::Test {
   void TearDown() override { TraceBus(nullptr); }
 };
 
-// A register sequence, written the way the driver's description reads.
+// A register sequence, written step by step as the driver's operations go.
 struct Sequence {
   std::vector<BusEvent> Events;
 
