@@ -35,8 +35,8 @@ void SetBoardMode(const ModeTiming& timing) {
   SetBoardAddress(0x0000, 0x0000);
 }
 
-// The original reaches the registers here through segment C700h; C700:0000h, 0E00h and 0F00h
-// are the same physical addresses as HSTDATA, HSTADRL and HSTADRH.
+// The return to text mode addresses the registers through segment C700h: C700:0000h, 0E00h and
+// 0F00h are the same physical addresses as HSTDATA, HSTADRL and HSTADRH.
 void RestoreTextMode() {
   HostWrite(HSTCTL, kStreamControl);
   SetBoardAddress(kBoardHigh, kBoard0E0Low);
