@@ -1,0 +1,159 @@
+// What the fuzz targets share: the input as a file that the readers open by name, the programs'
+// start-up through the test double, the shown part as the render loops choose it, and the checks
+// that every run must pass.
+//
+//   InputFile(extension)       the one scratch file of this process, named input.<extension>
+//                              in a folder of its own (in /dev/shm when there is one); removed
+//                              when the process ends
+//   WriteInput(path, data)     the fuzzer's bytes become the file's whole content
+//   StartLikeTheViewer(name)   a fresh double, then InitDisplay, StartProgramIdentity and
+//                              ResetViewState, as both programs start; ProgramName is name
+//   PlaceClipped(w, h, sw, sh) the shown part as the window placement gives it on a sw × sh
+//                              screen (Targa, QRT raw)
+//   PlaceWhole(w, h)           the whole picture (MTV pic, Pixel pxl)
+//   PullShownPart(next)        ShownWidth × ShownHeight calls of a reader's NextPixel, checking
+//                              that each pixel has the column and row the contract promises
+//   CheckEnd(exitCode)         the run ended normally, with one fatal line, or with the run-time
+//                              I/O error report of a short read
+//
+// A broken promise or an unexpected way out aborts, which the fuzzer reports as a crash with
+// the input that caused it.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "display/display-modes.h"
+#include "platform/platform.h"
+#include "platform/test-double.h"
+
+namespace fuzz {
+
+[[noreturn]] inline void Broken(const char* what) {
+  std::fprintf(stderr, "broken promise: %s\n", what);
+  std::abort();
+}
+
+inline std::string& ScratchFolder() {
+  static std::string folder;
+  return folder;
+}
+
+inline void RemoveScratch() {
+  // Only what InputFile made: the one file and its folder.
+  const std::string& folder = ScratchFolder();
+  if (folder.empty()) return;
+  for (const char* ext : {"tga", "raw", "pic", "pxl"}) {
+    std::remove((folder + "/input." + ext).c_str());
+  }
+  rmdir(folder.c_str());
+}
+
+inline std::string InputFile(const char* extension) {
+  std::string& folder = ScratchFolder();
+  if (folder.empty()) {
+    struct stat status;
+    const char* base = stat("/dev/shm", &status) == 0 && access("/dev/shm", W_OK) == 0
+                           ? "/dev/shm"
+                           : (std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp");
+    std::string pattern = std::string(base) + "/pictor-fuzz-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
+    folder = pattern;
+    std::atexit(RemoveScratch);
+  }
+  return folder + "/input." + extension;
+}
+
+inline void WriteInput(const std::string& path, const uint8_t* data, size_t size) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (descriptor < 0) Broken("cannot write the input file");
+  while (size > 0) {
+    const ssize_t written = write(descriptor, data, size);
+    if (written <= 0) Broken("cannot write the input file");
+    data += written;
+    size -= size_t(written);
+  }
+  close(descriptor);
+}
+
+inline void StartLikeTheViewer(const char* executable) {
+  ResetTestDouble();
+  TestDouble.ExecutablePath = executable;
+  InitDisplay();
+  StartProgramIdentity();
+  ResetViewState();
+}
+
+// The window placement of the Targa and QRT raw render loops: clipped to the screen.
+inline void PlaceClipped(uint16_t width, uint16_t height, uint16_t screenWidth,
+                         uint16_t screenHeight) {
+  ViewState.ImageWidth = width;
+  ViewState.ImageHeight = height;
+  ViewState.ShownWidth = width < screenWidth ? width : screenWidth;
+  ViewState.ShownHeight = height < screenHeight ? height : screenHeight;
+}
+
+// The MTV pic and Pixel pxl render loops show the whole picture from the screen's corner.
+inline void PlaceWhole(uint16_t width, uint16_t height) {
+  ViewState.ImageWidth = ViewState.ShownWidth = width;
+  ViewState.ImageHeight = ViewState.ShownHeight = height;
+}
+
+// As a render loop pulls: row after row, ShownWidth pixels each. The render loop trusts x to be
+// the column and y to lie in the shown height, since it writes at WindowY + y.
+template <typename NextPixel>
+void PullShownPart(NextPixel next) {
+  const uint16_t width = ViewState.ShownWidth;
+  const uint16_t height = ViewState.ShownHeight;
+  if (width == 0 || height == 0) return;
+  for (uint32_t row = 0; row < height; ++row) {
+    uint16_t rowY = 0;
+    for (uint32_t column = 0; column < width; ++column) {
+      uint16_t x, y;
+      uint8_t red, green, blue;
+      next(x, y, red, green, blue);
+      if (x != column) Broken("x is not the column");
+      if (column == 0) rowY = y;
+      if (y != rowY) Broken("y changes within a row");
+      if (y >= height) Broken("y lies outside the shown height");
+    }
+  }
+}
+
+inline bool StartsWith(const std::string& text, const std::string& head) {
+  return text.compare(0, head.size(), head) == 0;
+}
+
+// The three ways a reader's run may end; anything else (a signal, another error number, a
+// second line) is a fault.
+inline void CheckEnd(int exitCode) {
+  const std::string& error = TestDouble.Error;
+  const bool oneLine = !error.empty() && error.find('\n') == error.size() - 1;
+  switch (exitCode) {
+    case 0:
+      if (!error.empty()) Broken("a normal end wrote to standard error");
+      return;
+    case kFatalExitCode:
+      if (!oneLine || !StartsWith(error, std::string(TextOf(ProgramName)) + ": ")) {
+        Broken("a fatal end without its one message line");
+      }
+      return;
+    case kReadPastEnd:
+      if (!oneLine || !StartsWith(error, "run-time I/O error 100")) {
+        Broken("a short read without its report");
+      }
+      return;
+    default:
+      Broken("an unexpected exit code");
+  }
+}
+
+}  // namespace fuzz
