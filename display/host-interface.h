@@ -13,6 +13,7 @@
 //
 //   HostWrite(register, word)        one word to a host register (the PC address of a register)
 //   HostRead(register)               one word from HSTDATA or HSTCTL
+//   HostWritePair(register, a, b)    two words to one register, a then b (two HostWrite calls)
 //   SetBoardAddress(high, low)       HSTADRL <- low, then HSTADRH <- high, always in this order
 //   WriteBoardWords(high, low, n, w) HSTCTL <- D800h, the address, then n words through INCW;
 //                                    leaves HSTCTL at D800h
@@ -50,6 +51,10 @@ inline void HostWrite(HostRegister hostRegister, uint16_t word) {
 }
 inline uint16_t HostRead(HostRegister hostRegister) {
   return HostBusRead(hostRegister);
+}
+// Two words to one register, first then second: the same as two HostWrite calls.
+inline void HostWritePair(HostRegister hostRegister, uint16_t first, uint16_t second) {
+  HostBusWritePair(hostRegister, first, second);
 }
 
 inline void SetBoardAddress(uint16_t high, uint16_t low) {

@@ -33,11 +33,10 @@ void BeginRow(uint16_t x, uint16_t y);
 void EndRow();
 
 // The hot path of every drawing: the mode test and one or two HSTDATA writes, which INCW
-// carries along the row.
+// carries along the row (mode 4's two words go to the bus as one pair, with one address test).
 inline void PutNextPixel(uint8_t c1, uint8_t c2, uint8_t c3) {
   if (CurrentMode == 4) {
-    HostWrite(HSTDATA, uint16_t(c1 * 256 + c2));
-    HostWrite(HSTDATA, c3);
+    HostWritePair(HSTDATA, uint16_t(c1 * 256 + c2), c3);
   } else if (CurrentMode == 3) {
     HostWrite(HSTDATA, uint16_t(c1 * 1024 + c2 * 32 + c3));
   }

@@ -11,8 +11,9 @@
 // HostBusRead and HostBusWrite take the PC's physical address of a word. A read or write of
 // HSTDATA at the register's own address while the current address lies in display memory is the
 // drawing hot path and is served right here (a compare, one array access, one add); everything
-// else goes to the board's out-of-line code (board.cpp). The emulated board itself is described
-// in board.h.
+// else goes to the board's out-of-line code (board.cpp). HostBusWritePair is two HostBusWrite
+// calls to one register with a single test and address update when both words land in display
+// memory: the streamed 32-bit pixel. The emulated board itself is described in board.h.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,7 @@ void SlowWrite(uint32_t pcAddress, uint16_t word);
 inline uint16_t HostBusRead(uint32_t pcAddress) {
   using namespace board_bus;
   const uint32_t address = Port.Address;
-  if (pcAddress == kHstdataPc && address < Port.FastLimit) {
+  if (pcAddress == kHstdataPc && address < Port.FastLimit) [[likely]] {
     Port.Address = address + Port.ReadStep;
     return DisplayMemory[address >> 4];
   }
@@ -55,11 +56,27 @@ inline uint16_t HostBusRead(uint32_t pcAddress) {
 inline void HostBusWrite(uint32_t pcAddress, uint16_t word) {
   using namespace board_bus;
   const uint32_t address = Port.Address;
-  if (pcAddress == kHstdataPc && address < Port.FastLimit) {
+  if (pcAddress == kHstdataPc && address < Port.FastLimit) [[likely]] {
     DisplayMemory[address >> 4] = word;
     Port.Address = address + Port.WriteStep;
     ++Port.Changes;
     return;
   }
   SlowWrite(pcAddress, word);
+}
+
+inline void HostBusWritePair(uint32_t pcAddress, uint16_t first, uint16_t second) {
+  using namespace board_bus;
+  const uint32_t address = Port.Address;
+  const uint32_t step = Port.WriteStep;
+  // The step is 0 or 10h, so the second word's address below the limit covers the first's.
+  if (pcAddress == kHstdataPc && address + step < Port.FastLimit) [[likely]] {
+    DisplayMemory[address >> 4] = first;
+    DisplayMemory[(address + step) >> 4] = second;
+    Port.Address = address + 2 * step;
+    Port.Changes += 2;
+    return;
+  }
+  HostBusWrite(pcAddress, first);
+  HostBusWrite(pcAddress, second);
 }

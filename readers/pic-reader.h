@@ -49,7 +49,8 @@ extern uint8_t PicRow[3 * 65536];  // the current stored row; room for every 16-
 void PicReadRow();
 
 inline void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
-  if (PicColumn == 0) PicReadRow();
+  if (PicColumn == 0) [[unlikely]]
+    PicReadRow();
   x = PicColumn;
   y = PicRowIndex;
   const uint8_t* pixel = PicRow + 3 * uint32_t{PicColumn};

@@ -36,7 +36,8 @@ extern uint8_t PxlRow[3 * 65536];  // the current stored row; room for every 16-
 void PxlReadRow();
 
 inline void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
-  if (PxlColumn == 0) PxlReadRow();
+  if (PxlColumn == 0) [[unlikely]]
+    PxlReadRow();
   x = PxlColumn;
   y = PxlRowIndex;
   const uint8_t* pixel = PxlRow + 3 * uint32_t{PxlColumn};

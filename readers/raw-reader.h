@@ -47,7 +47,8 @@ extern uint8_t RawBlue[65536];
 void RawReadRow();
 
 inline void RawNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
-  if (RawColumn == 0) RawReadRow();
+  if (RawColumn == 0) [[unlikely]]
+    RawReadRow();
   x = RawColumn;
   y = RawLine;
   red = RawRed[RawColumn];

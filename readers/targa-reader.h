@@ -84,7 +84,8 @@ extern uint8_t TgaRowColours[3 * 65536];
 void TgaFetchShownRow();
 
 inline void TgaNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
-  if (TgaColumn == 0) TgaFetchShownRow();
+  if (TgaColumn == 0) [[unlikely]]
+    TgaFetchShownRow();
   x = TgaColumn;
   y = TgaScreenRow;
   const uint8_t* colour = TgaRowColours + 3 * uint32_t{TgaColumn};

@@ -1,0 +1,65 @@
+// What the benchmarks share: the sample files, the programs' start-up through the test double,
+// and the record of every measured time from which the summary works out the ratios.
+//
+//   SamplePath(name)            samples/<name> in the source tree
+//   FileBytes(path)             the whole file
+//   StartLikeTheViewer()        a fresh double and the viewer's start-up steps, the board in
+//                               mode 4 and cleared: the state the first drawing finds
+//   Measured                    seconds per iteration of each benchmark by name, kept by the
+//                               reporter (bench-main.cpp)
+//   PixelsOf(name)              the pixels that one iteration of a benchmark handles
+//
+// The drawing and the scan run through the real emulated board; the keyboard, console and
+// memory are the test double's, so no key is ever waiting and nothing is shown.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "display/display-modes.h"
+#include "platform/test-double.h"
+
+namespace bench {
+
+inline std::string SamplePath(const std::string& name) {
+  return std::string(PICTOR_SOURCE_DIR) + "/samples/" + name;
+}
+
+inline std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void StartLikeTheViewer() {
+  ResetTestDouble();
+  TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+  TestDouble.ReadKeyAtEndGivesEsc = true;
+  // The Linux platform's budget, so that the colour tree takes the same block as in a run.
+  TestDouble.NodeBudget = 1024u * 768u;
+  InitDisplay();
+  StartProgramIdentity();
+  ResetViewState();
+  SetMode(4);
+  ClearScreen();
+}
+
+// Benchmark name -> seconds per iteration, and -> pixels per iteration.
+inline std::map<std::string, double>& Measured() {
+  static std::map<std::string, double> times;
+  return times;
+}
+inline std::map<std::string, double>& Pixels() {
+  static std::map<std::string, double> pixels;
+  return pixels;
+}
+
+void RegisterDrawing();
+void RegisterViewer();
+void RegisterPeers();
+
+}  // namespace bench
