@@ -1,5 +1,7 @@
 #include "viewer/colour-tree.h"
 
+#include <cstddef>
+
 #include "common/view-state.h"
 #include "platform/platform.h"
 
@@ -7,52 +9,25 @@ uint32_t ColourTree = 0;
 
 namespace {
 
-// Node n lives in chunk n / kChunkNodes at place n % kChunkNodes; node 0 is never handed out.
-constexpr uint32_t kChunkShift = 12;
-constexpr uint32_t kChunkNodes = 1u << kChunkShift;
-
-ColourNode** chunks = nullptr;  // room for every chunk the budget allows
-uint32_t chunkRoom = 0;         // entries of chunks
-uint32_t chunkCount = 0;        // chunks allocated so far
-uint32_t lastNode = 0;          // the highest node number handed out
-
-inline ColourNode& Node(uint32_t n) {
-  return chunks[n >> kChunkShift][n & (kChunkNodes - 1)];
-}
-
-// A fresh node's number, or 0 when none can be had.
-uint32_t AllocateNode() {
-  const uint32_t budget = ColourNodeBudget();
-  if (lastNode >= budget) return 0;
-  const uint32_t n = lastNode + 1;
-  if ((n >> kChunkShift) >= chunkCount) {
-    if (chunks == nullptr) {
-      const uint32_t room = (budget >> kChunkShift) + 1;
-      chunks = static_cast<ColourNode**>(AllocateBlock(room * sizeof(ColourNode*)));
-      if (chunks == nullptr) return 0;
-      chunkRoom = room;
-    }
-    if (chunkCount == chunkRoom) return 0;  // the budget grew after the first node
-    ColourNode* chunk = static_cast<ColourNode*>(AllocateBlock(kChunkNodes * sizeof(ColourNode)));
-    if (chunk == nullptr) return 0;
-    chunks[chunkCount++] = chunk;
-  }
-  lastNode = n;
-  return n;
-}
+// Room for the whole budget, taken from the heap at the first colour: one zero-filled block whose
+// pages the system supplies only as the nodes are used. Node n is nodes[n]; node 0 is never
+// handed out, so that 0 can mean "no node".
+ColourNode* nodes = nullptr;
+uint32_t room = 0;      // nodes the block holds besides node 0
+uint32_t lastNode = 0;  // the highest node number handed out
 
 // A new node for the colour, counted; 0 (and the tree full) when none can be had.
 uint32_t NewNode(uint8_t red, uint8_t green, uint8_t blue) {
-  const uint32_t n = AllocateNode();
-  if (n == 0) {
+  if (nodes == nullptr) {
+    room = ColourNodeBudget();
+    nodes = static_cast<ColourNode*>(AllocateBlock((size_t(room) + 1) * sizeof(ColourNode)));
+  }
+  if (nodes == nullptr || lastNode >= room) {
     ViewState.TreeFull = true;
     return 0;
   }
-  ColourNode& node = Node(n);
-  node.Red = red;
-  node.Green = green;
-  node.Blue = blue;
-  node.Lower = node.Higher = 0;
+  const uint32_t n = ++lastNode;
+  nodes[n] = ColourNode{red, green, blue, 0, 0};
   ++ViewState.ColourCount;
   return n;
 }
@@ -62,9 +37,8 @@ uint32_t NewNode(uint8_t red, uint8_t green, uint8_t blue) {
 void StartColourTree() {
   // The earlier nodes are not released: nothing is, until the program ends.
   ColourTree = 0;
-  chunks = nullptr;
-  chunkRoom = 0;
-  chunkCount = 0;
+  nodes = nullptr;
+  room = 0;
   lastNode = 0;
 }
 
@@ -76,7 +50,7 @@ bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
   }
   uint32_t n = ColourTree;
   for (;;) {
-    ColourNode& node = Node(n);
+    ColourNode& node = nodes[n];
     const int order = CompareColours(red, green, blue, node.Red, node.Green, node.Blue);
     if (order == 0) return true;
     uint32_t& link = order < 0 ? node.Lower : node.Higher;
@@ -90,5 +64,5 @@ bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 const ColourNode& ColourNodeAt(uint32_t n) {
-  return Node(n);
+  return nodes[n];
 }

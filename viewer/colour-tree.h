@@ -11,9 +11,10 @@
 //                              not be counted because the tree is full (TreeFull)
 //   CompareColours(a, b)       -1, 0 or +1 by red, then green, then blue, as unsigned values
 //
-// Nodes come from AllocateBlock, zero-filled, a chunk at a time. The tree is full when
-// ColourNodeBudget() nodes are in use or a chunk cannot be had; from then on InsertColour answers
-// false at once. Links are node numbers (0: no node), which keeps a node at 12 bytes.
+// The nodes come from one AllocateBlock with room for ColourNodeBudget() of them, taken at the
+// first colour. The tree is full when the budget is spent (or the block cannot be had); from then
+// on InsertColour answers false at once. Links are node numbers (0: no node), which keeps a node
+// at 12 bytes and the walk to one memory access per step.
 #pragma once
 
 #include <cstdint>
