@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
 """Runs the real pictor binary headless, keys on standard input timed as a person types them.
 
-For every picture (files written here in every format, and the project's samples and reader
-references when they are there) `pictor FILE < /dev/null` must print the whole report, and its
-numbers must equal what this script works out on its own from the picture's pixels: the shown
-window (centred and cut for Targa and raw, from the corner and cut for pic and pxl, mode 3 for
-15- and 16-bit Targa colours), its distinct colours, the channel minimum and maximum and the grey
-minimum and maximum by the integer grey rule.
+For every picture `pictor FILE < /dev/null` must print the whole report, and its numbers must
+equal what this script works out on its own from the picture's pixels: the shown window (centred
+and cut for Targa and raw, from the corner and cut for pic and pxl, mode 3 for 15- and 16-bit
+Targa colours), its distinct colours, the channel minimum and maximum and the grey minimum and
+maximum by the integer grey rule.
 
-Usage: viewer-runs.py PICTOR SOURCE_DIR
+Usage: viewer-runs.py PICTOR SOURCE_DIR GROUP
+  keys        pictures written here in every format, with key scripts: channel and grey keys,
+              6 and 8, lower case, keys without a character, Esc and Q during the first drawing
+              and before the scan ends
+  samples     the project's sample pictures, their pixels from the samples' own checker
+  references  the readers' test files with netpbm's pixels of them (tests/data/references.txt)
 """
 import concurrent.futures
+import importlib.machinery
+import importlib.util
 import os
 import struct
 import subprocess
@@ -20,6 +26,7 @@ import time
 
 PICTOR = os.path.abspath(sys.argv[1])
 SOURCE = os.path.abspath(sys.argv[2])
+GROUP = sys.argv[3]
 GAP = 0.4  # seconds between typed keys; the first key comes after this too
 
 BANNER = "Pictor image viewer  Version 1.00.\nCopyright (c) 2026 the Pictor authors.\n\n"
@@ -195,12 +202,110 @@ def expect_fatal(label, folder, name, message, out_want, keys=None, at_once=Fals
     check(label + " standard output", out, out_want)
 
 
+def run_jobs(jobs):
+    """jobs: (function, arguments) pairs, run a few at a time."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        for future in [pool.submit(f, *a) for f, a in jobs]:
+            future.result()
+    print("%d run(s), %d failure(s)" % (len(jobs), len(failures)))
+    for failure in failures:
+        print("FAIL " + failure)
+    return 1 if failures else 0
+
+
+def targa_mode3(data):
+    """The 640 x 480 mode for 15- and 16-bit colours: the map entries' size decides for the
+    colour-mapped types 1 and 9, the pixel depth for the others."""
+    kind, entry_size, depth = data[2], data[7], data[16]
+    return (entry_size if kind in (1, 9) else depth) in (15, 16)
+
+
+def load_sample_checker():
+    path = os.path.join(SOURCE, "samples", "check-samples")
+    loader = importlib.machinery.SourceFileLoader("check_samples", path)
+    spec = importlib.util.spec_from_loader("check_samples", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+def samples():
+    folder = os.path.join(SOURCE, "samples")
+    checker = load_sample_checker()
+    jobs = []
+    for name in sorted(os.listdir(folder)):
+        extension = name.rpartition(".")[2]
+        if extension not in ("tga", "raw", "pic", "pxl"):
+            continue
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        decode = {"tga": checker.decode_targa, "raw": checker.decode_raw,
+                  "pic": checker.decode_pic, "pxl": checker.decode_pxl}[extension]
+        rows, _ = decode(data)
+        depth = data[16] if extension == "tga" else 24
+        mode3 = extension == "tga" and targa_mode3(data)
+        kind = "corner" if extension in ("pic", "pxl") else "centred"
+        report = expected_report(name, rows, kind, depth, mode3)[1]
+        jobs.append((expect_complete, (name + " < /dev/null", folder, name, report)))
+    return run_jobs(jobs)
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        while data[at:at + 1].isspace():
+            at += 1
+        if data[at:at + 1] == b"#":
+            at = data.index(b"\n", at)
+            continue
+        start = at
+        while not data[at:at + 1].isspace():
+            at += 1
+        fields.append(data[start:at])
+    assert fields[0] == b"P6" and int(fields[3]) < 256
+    w, h = int(fields[1]), int(fields[2])
+    pixels = data[at + 1:]
+    return [[tuple(pixels[3 * (y * w + x):3 * (y * w + x) + 3]) for x in range(w)]
+            for y in range(h)]
+
+
+def references():
+    folder = os.path.join(SOURCE, "tests", "data")
+    jobs = []
+    with open(os.path.join(folder, "references.txt")) as f:
+        listed = [line.split() for line in f if line.strip() and not line.startswith("#")]
+    for name, reference, source in listed:
+        if source == "bytes":
+            continue  # grey bytes of a 16-bit grey file: no pixels for the 5-bit mode
+        rows = read_ppm(os.path.join(folder, reference))
+        extension = name.rpartition(".")[2]
+        depth, mode3, kind = 24, False, "corner" if extension == "pic" else "centred"
+        if extension == "tga":
+            with open(os.path.join(folder, name), "rb") as f:
+                data = f.read(18)
+            depth, mode3 = data[16], targa_mode3(data)
+            kind_code, entry_size = data[2], data[7]
+            # netpbm takes the first byte of a 24- or 32-bit value as blue, the viewer as red.
+            wide = entry_size if kind_code in (1, 9) else depth if kind_code in (2, 10) else 0
+            if wide in (24, 32):
+                rows = [[(b, g, r) for r, g, b in row] for row in rows]
+        report = expected_report(name, rows, kind, depth, mode3)[1]
+        jobs.append((expect_complete, (name + " < /dev/null", folder, name, report)))
+    return run_jobs(jobs)
+
+
 def main():
+    if GROUP == "samples":
+        return samples()
+    if GROUP == "references":
+        return references()
     with tempfile.TemporaryDirectory(prefix="pictor-e2e-") as folder:
-        return run_all(folder)
+        return keys(folder)
 
 
-def run_all(folder):
+def keys(folder):
     jobs = []  # (function, arguments)
 
     def picture(name, data, rows, kind, depth=24, mode3=False):
@@ -263,14 +368,7 @@ def run_all(folder):
                                     "program stopped before statistics were completed", head,
                                     [bytes((k,)) for k in script])))
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
-        for future in [pool.submit(f, *a) for f, a in jobs]:
-            future.result()
-
-    print("%d run(s), %d failure(s)" % (len(jobs), len(failures)))
-    for failure in failures:
-        print("FAIL " + failure)
-    return 1 if failures else 0
+    return run_jobs(jobs)
 
 
 sys.exit(main())
