@@ -6,7 +6,10 @@
 //   Gradient(w, h)            a picture whose pixels differ from their neighbours
 //   WriteTarga24, WriteTarga16, WriteRaw, WritePic, WritePxl
 //                             the picture as a file of that format; gives the path
-//   ScreenAt(x, y)            the pixel on the screen, read back through GetPixel
+//   Snapshot(), ScreenAt(x, y)
+//                             the picture that the board's video output shows now, decoded from
+//                             its memory and registers (not through the driver), in the channel
+//                             scale of the mode: 0 to 255 in mode 4, 0 to 31 in mode 3
 #pragma once
 
 #include <unistd.h>
@@ -17,7 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "display/pixel-access.h"
+#include "display/display-modes.h"
+#include "platform/video-frame.h"
 
 namespace pictures {
 
@@ -129,10 +133,27 @@ inline std::string WritePxl(const std::string& name, const Picture& picture) {
   return WriteBytes(name, bytes);
 }
 
+struct Screen {
+  VideoFrame Frame;
+  bool Board = false;    // the board drives the screen
+  bool FiveBit = false;  // mode 3: the video widens 5-bit channels by bit replication
+  Rgb At(int x, int y) const {
+    if (!Board || x < 0 || y < 0 || x >= Frame.Width || y >= Frame.Height) return {};
+    const uint8_t* p = Frame.Rgb.data() + 3 * (size_t(y) * Frame.Width + x);
+    if (FiveBit) return {uint8_t(p[0] >> 3), uint8_t(p[1] >> 3), uint8_t(p[2] >> 3)};
+    return {p[0], p[1], p[2]};
+  }
+};
+
+inline Screen Snapshot() {
+  Screen screen;
+  screen.Board = DecodeVideo(screen.Frame) == VideoSource::Board;
+  screen.FiveBit = CurrentMode == 3;
+  return screen;
+}
+
 inline Rgb ScreenAt(int x, int y) {
-  Rgb p;
-  GetPixel(uint16_t(x), uint16_t(y), p.Red, p.Green, p.Blue);
-  return p;
+  return Snapshot().At(x, y);
 }
 
 }  // namespace pictures

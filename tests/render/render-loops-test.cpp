@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "render/colour-transform.h"
 #include "render/window-placement.h"
@@ -58,11 +59,15 @@ TEST(PlaceWindow, CentresASmallerPictureAndCutsALargerOne) {
 // Every shown pixel on the screen is the picture's, as the window places it.
 void ExpectShown(
     const Picture& picture, Rgb (*expected)(Rgb) = [](Rgb p) { return p; }) {
+  const pictures::Screen screen = pictures::Snapshot();
+  ASSERT_TRUE(screen.Board);
+  EXPECT_EQ(screen.Frame.Width, ScreenWidth);
+  EXPECT_EQ(screen.Frame.Height, ScreenHeight);
   int wrong = 0;
   for (int y = 0; y < ViewState.ShownHeight; ++y) {
     for (int x = 0; x < ViewState.ShownWidth; ++x) {
       const Rgb want = expected(picture.At(x, y));
-      const Rgb got = ScreenAt(ViewState.WindowX + x, ViewState.WindowY + y);
+      const Rgb got = screen.At(ViewState.WindowX + x, ViewState.WindowY + y);
       if (got != want && ++wrong <= 5) {
         ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got.Red) << " " << int(got.Green)
                       << " " << int(got.Blue) << " instead of " << int(want.Red) << " "
@@ -101,6 +106,40 @@ TEST_F(Drawing, A16BitTargaPictureSwitchesToMode3BeforeThePlacement) {
   ExpectShown(picture, [](Rgb p) {
     return Rgb{uint8_t(p.Red & 31), uint8_t(p.Green & 31), uint8_t(p.Blue & 31)};
   });
+}
+
+TEST_F(Drawing, TheColourSizeChoosesTheMode) {
+  // A run-length true-colour picture of 15 bits, 2 x 1 pixels in one raw packet.
+  std::vector<uint8_t> rle15 = pictures::TargaHeader(10, 2, 1, 15, true);
+  rle15.insert(rle15.end(), {0x01, 0x1F, 0x00, 0x00, 0x7C});
+  const std::string samples = std::string(PICTOR_SOURCE_DIR) + "/samples/";
+  struct Case {
+    std::string path;
+    int mode, depth;
+    Geometry placed;
+  } cases[] = {
+      {samples + "scene.tga", 4, 24, {320, 200, 96, 140}},
+      {samples + "scene-15.tga", 3, 15, {320, 200, 160, 140}},
+      {samples + "scene-rle16.tga", 3, 16, {320, 200, 160, 140}},
+      {samples + "scene-map16.tga", 3, 8, {320, 200, 160, 140}},     // 16-bit map entries
+      {samples + "scene-map-wide.tga", 4, 16, {320, 200, 96, 140}},  // 16-bit indices
+      {samples + "scene-map.tga", 4, 8, {320, 200, 96, 140}},
+      {samples + "bench-16.tga", 3, 16, {640, 480, 0, 0}},
+      {pictures::WriteBytes("rle15.tga", rle15), 3, 15, {2, 1, 319, 239}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Draw(RenderTarga, c.path);
+    EXPECT_EQ(CurrentMode, c.mode) << c.path;
+    EXPECT_EQ(ViewState.PixelDepth, c.depth) << c.path;
+    EXPECT_EQ(Placed(), c.placed) << c.path;
+    // Re-drawn in the mode it is in: the test and the switch again, the same geometry.
+    Draw(RenderTarga, c.path);
+    EXPECT_EQ(CurrentMode, c.mode) << c.path;
+    EXPECT_EQ(Placed(), c.placed) << c.path;
+  }
+  EXPECT_EQ(ScreenAt(319, 239), (Rgb{0, 0, 31}));
+  EXPECT_EQ(ScreenAt(320, 239), (Rgb{31, 0, 0}));
 }
 
 TEST_F(Drawing, AWideRawPictureIsCutToTheScreen) {

@@ -11,6 +11,7 @@
 #include "display/display-modes.h"
 #include "platform/test-double.h"
 #include "tests/render/picture-files.h"
+#include "viewer/colour-statistics.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ TEST_F(Run, DrawsWaitsForTheScanAndReports) {
   PushKeys("Q", 5000);
   int modeAtQ = -1;
   Rgb centre;
-  TestDouble.OnPoll = [&](uint64_t) {  // the last call is the read of the Q
-    if (TestDouble.Keys.empty()) return;
+  TestDouble.OnPoll = [&](uint64_t) {  // the picture as it stands when the scan is done
+    if (!ScanComplete || TestDouble.Keys.empty()) return;
     modeAtQ = CurrentMode;
     centre = pictures::ScreenAt(256, 240);
   };

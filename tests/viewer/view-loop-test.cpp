@@ -63,10 +63,11 @@ class Viewing : public Drawing {
   bool Marked() { return ScreenAt(ViewState.WindowX, ViewState.WindowY) == Rgb{1, 2, 3}; }
 
   void ExpectWindow(const Picture& picture, const Flags& flags) {
+    const pictures::Screen screen = pictures::Snapshot();
     int wrong = 0;
     for (int y = 0; y < picture.Height; ++y) {
       for (int x = 0; x < picture.Width; ++x) {
-        if (ScreenAt(ViewState.WindowX + x, ViewState.WindowY + y) !=
+        if (screen.At(ViewState.WindowX + x, ViewState.WindowY + y) !=
             AsShown(picture.At(x, y), flags)) {
           ++wrong;
         }
@@ -142,8 +143,10 @@ TEST_F(Viewing, GreyMakesNeutralGreysOneStepDarker) {
   for (int v = 0; v < 256; ++v) greys.Pixels.push_back({uint8_t(v), uint8_t(v), uint8_t(v)});
   Open(pictures::WriteTarga24("greys.tga", greys), ifTga);
   EXPECT_EQ(Type("CQ"), 0);
+  const pictures::Screen screen = pictures::Snapshot();
   for (int v = 0; v < 256; ++v) {
-    EXPECT_EQ(ScreenAt(ViewState.WindowX + v, ViewState.WindowY).Red, v == 0 ? 0 : v - 1);
+    const uint8_t darker = uint8_t(v == 0 ? 0 : v - 1);
+    EXPECT_EQ(screen.At(ViewState.WindowX + v, ViewState.WindowY), (Rgb{darker, darker, darker}));
   }
 }
 
