@@ -1,0 +1,180 @@
+// The image file changes under the viewer: it disappears or becomes unreadable between the
+// selection and the drawing, before a re-drawing, or is cut short during a drawing. Every such
+// run ends with the run-time I/O error report of the failing call, never with a fatal line, a
+// crash or a normal end.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/file-selection.h"
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "display/display-modes.h"
+#include "platform/test-double.h"
+#include "viewer/pictor.h"
+#include "viewer/statistics-report.h"
+#include "viewer/view-loop.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of a sample in a folder of its own, removed with the object.
+class Picture {
+ public:
+  Picture(const std::string& sample, const std::string& extension) {
+    folder_ = fs::temp_directory_path() /
+              ("pictor-faults-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
+    fs::create_directories(folder_);
+    path_ = (folder_ / ("picture." + extension)).string();
+    fs::copy_file(std::string(PICTOR_SOURCE_DIR) + "/samples/" + sample, path_);
+  }
+  ~Picture() {
+    std::error_code ignored;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(folder_, ignored);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  static inline int count_ = 0;
+  fs::path folder_;
+  std::string path_;
+};
+
+enum class Fault { Removed, ReplacedByFolder, CutShort, NoReadPermission };
+
+void Apply(Fault fault, const std::string& path) {
+  switch (fault) {
+    case Fault::Removed:
+      fs::remove(path);
+      break;
+    case Fault::ReplacedByFolder:  // opens, but every read fails
+      fs::remove(path);
+      fs::create_directory(path);
+      break;
+    case Fault::CutShort:
+      fs::resize_file(path, 1000);
+      break;
+    case Fault::NoReadPermission:
+      fs::permissions(path, fs::perms::none);
+      break;
+  }
+}
+
+std::string IoErrorLine(int number, const std::string& path) {
+  return "run-time I/O error " + std::to_string(number) + " on \"" + path + "\"\n";
+}
+
+struct Case {
+  const char* Sample;
+  const char* Extension;
+  Fault What;
+  int ErrorNumber;
+};
+
+// Each sample in each format, the fault between the selection and the first drawing: the
+// viewer's run as PictorMain has it, with the fault after SelectImageFile.
+TEST(FileFaults, AfterTheSelectionTheDrawingEndsWithTheIoErrorOfItsOpenOrRead) {
+  const Case cases[] = {
+      {"scene.tga", "tga", Fault::Removed, ENOENT},
+      {"scene.raw", "raw", Fault::Removed, ENOENT},
+      {"scene.pic", "pic", Fault::Removed, ENOENT},
+      {"bench.pxl", "pxl", Fault::Removed, ENOENT},
+      {"scene.tga", "tga", Fault::ReplacedByFolder, EISDIR},
+      {"scene.raw", "raw", Fault::ReplacedByFolder, EISDIR},
+      {"scene.pic", "pic", Fault::ReplacedByFolder, EISDIR},
+      {"bench.pxl", "pxl", Fault::ReplacedByFolder, EISDIR},
+      {"scene-map.tga", "tga", Fault::CutShort, 100},  // in the first row, after the map
+      {"scene.raw", "raw", Fault::CutShort, 100},
+      {"scene.pic", "pic", Fault::CutShort, 100},
+      {"bench.pxl", "pxl", Fault::CutShort, 100},
+      {"scene.tga", "tga", Fault::NoReadPermission, EACCES},
+      {"scene.pic", "pic", Fault::NoReadPermission, EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Sample) + " as ." + c.Extension + ", fault " +
+                 std::to_string(int(c.What)));
+    // Root reads whatever the permission bits say.
+    if (c.What == Fault::NoReadPermission && geteuid() == 0) continue;
+    const Picture picture(c.Sample, c.Extension);
+    ResetTestDouble();
+    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.Arguments = {picture.Path()};
+    const int exitCode = RunProgram([&] {
+      InitDisplay();
+      StartProgramIdentity();
+      ResetViewState();
+      SelectImageFile();
+      Apply(c.What, picture.Path());
+      SetMode(4);
+      ClearScreen();
+      RenderImage();
+      ViewLoop();
+      SetMode(1);
+      ReportStatistics();
+    });
+    EXPECT_EQ(exitCode, c.ErrorNumber);
+    EXPECT_EQ(TestDouble.Error, IoErrorLine(c.ErrorNumber, picture.Path()));
+    EXPECT_EQ(TestDouble.Output, "");
+  }
+}
+
+// The whole run, the fault coming at a given poll of the keyboard: before the re-drawing that
+// a key asks for once the first drawing is done, or within the first drawing (one poll per row).
+// A fatal end (ErrorNumber 0) is the statistics left incomplete: grey in place reads no file.
+TEST(FileFaults, LaterFaultsEndTheRunWhereTheFileIsNextRead) {
+  struct Later {
+    const char* Sample;
+    const char* Extension;
+    Fault What;
+    uint64_t AtPoll;
+    const char* Keys;  // the first right after AtPoll, then one every 10,000 polls
+    int ErrorNumber;
+  } cases[] = {
+      // The first drawing's 480 rows poll 480 times; the first key comes during the scan.
+      {"bench-24.tga", "tga", Fault::Removed, 2000, "r", ENOENT},
+      {"bench.raw", "raw", Fault::ReplacedByFolder, 2000, "6", EISDIR},
+      {"bench.pic", "pic", Fault::Removed, 2000, "8", ENOENT},
+      {"bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "c", 0},
+      {"bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "cc", EISDIR},
+      // Cut short within the first drawing, beyond what the reader has read ahead.
+      {"bench-24.tga", "tga", Fault::CutShort, 100, "", 100},
+      {"bench-rle24.tga", "tga", Fault::CutShort, 300, "", 100},
+      {"bench.raw", "raw", Fault::CutShort, 100, "", 100},
+      {"bench.pic", "pic", Fault::CutShort, 100, "", 100},
+      {"bench.pxl", "pxl", Fault::CutShort, 100, "", 100},
+  };
+  for (const Later& c : cases) {
+    SCOPED_TRACE(std::string(c.Sample) + " keys " + c.Keys + ", fault at poll " +
+                 std::to_string(c.AtPoll));
+    const Picture picture(c.Sample, c.Extension);
+    ResetTestDouble();
+    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.Arguments = {picture.Path()};
+    uint64_t due = c.AtPoll + 1;
+    for (const char* key = c.Keys; *key != 0; ++key, due += 10'000) {
+      PushKeys(std::string(1, *key), due);
+    }
+    // A quit once the rest is done, long after the scan of the whole screen.
+    PushKeys("q", 1'000'000);
+    TestDouble.OnPoll = [&](uint64_t poll) {
+      if (poll == c.AtPoll) Apply(c.What, picture.Path());
+    };
+    const int exitCode = RunProgram(PictorMain);
+    if (c.ErrorNumber == 0) {
+      EXPECT_EQ(exitCode, kFatalExitCode);
+      EXPECT_EQ(TestDouble.Error, "Pictor: program stopped before statistics were completed\n");
+    } else {
+      EXPECT_EQ(exitCode, c.ErrorNumber);
+      EXPECT_EQ(TestDouble.Error, IoErrorLine(c.ErrorNumber, picture.Path()));
+    }
+  }
+}
+
+}  // namespace
