@@ -8,9 +8,10 @@
 //   WriteInput(path, data)     the fuzzer's bytes become the file's whole content
 //   StartLikeTheViewer(name)   a fresh double, then InitDisplay, StartProgramIdentity and
 //                              ResetViewState, as both programs start; ProgramName is name
-//   PlaceClipped(w, h, sw, sh) the shown part as the window placement gives it on a sw × sh
-//                              screen (Targa, QRT raw)
-//   PlaceWhole(w, h)           the whole picture (MTV pic, Pixel pxl)
+//   PlaceClipped(w, h, mode)   the shown part as the render loops' window placement gives it
+//                              in display mode 4 or 3 (Targa, QRT raw)
+//   PlaceWhole(w, h)           the whole picture, the widest part the contract allows (MTV
+//                              pic, Pixel pxl: their render loops show at most the screen)
 //   PullShownPart(next)        ShownWidth × ShownHeight calls of a reader's NextPixel, checking
 //                              that each pixel has the column and row the contract promises
 //   CheckEnd(exitCode)         the run ended normally, with one fatal line, or with the run-time
@@ -34,6 +35,7 @@
 #include "display/display-modes.h"
 #include "platform/platform.h"
 #include "platform/test-double.h"
+#include "render/window-placement.h"
 
 namespace fuzz {
 
@@ -92,16 +94,15 @@ inline void StartLikeTheViewer(const char* executable) {
   ResetViewState();
 }
 
-// The window placement of the Targa and QRT raw render loops: clipped to the screen.
-inline void PlaceClipped(uint16_t width, uint16_t height, uint16_t screenWidth,
-                         uint16_t screenHeight) {
+// The window placement of the Targa and QRT raw render loops, on the screen of the mode.
+inline void PlaceClipped(uint16_t width, uint16_t height, DisplayMode mode) {
+  SetMode(mode);
   ViewState.ImageWidth = width;
   ViewState.ImageHeight = height;
-  ViewState.ShownWidth = width < screenWidth ? width : screenWidth;
-  ViewState.ShownHeight = height < screenHeight ? height : screenHeight;
+  PlaceWindow();
 }
 
-// The MTV pic and Pixel pxl render loops show the whole picture from the screen's corner.
+// Every column and row: the readers of MTV pic and Pixel pxl files are asked for whole rows.
 inline void PlaceWhole(uint16_t width, uint16_t height) {
   ViewState.ImageWidth = ViewState.ShownWidth = width;
   ViewState.ImageHeight = ViewState.ShownHeight = height;

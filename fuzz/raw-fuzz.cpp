@@ -1,5 +1,5 @@
 // Any bytes as a QRT raw file, through the whole reader contract as the QRT raw render loop runs
-// it: RawOpen, RawStart, the shown part clipped to the 512 × 480 screen, every shown pixel,
+// it: RawOpen, RawStart, the window placement on the 512 × 480 screen, every shown pixel,
 // RawClose.
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RawOpen(ToShortString(path));
     ImageSize size;
     RawStart(size);
-    fuzz::PlaceClipped(size.Width, size.Height, 512, 480);
+    fuzz::PlaceClipped(size.Width, size.Height, 4);
     fuzz::PullShownPart(RawNextPixel);
     RawClose();
   });
