@@ -51,6 +51,10 @@ bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
   uint32_t n = ColourTree;
   for (;;) {
     ColourNode& node = nodes[n];
+    // The next node is one of the two children; both are fetched while this one compares,
+    // since in a tree of many colours the walk is a chain of cache misses.
+    __builtin_prefetch(nodes + node.Lower);
+    __builtin_prefetch(nodes + node.Higher);
     const int order = CompareColours(red, green, blue, node.Red, node.Green, node.Blue);
     if (order == 0) return true;
     uint32_t& link = order < 0 ? node.Lower : node.Higher;
