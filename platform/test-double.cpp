@@ -11,8 +11,10 @@
 
 TestDoubleRecord TestDouble;
 
-// Every block handed out since the last reset; a run's blocks live until the next one.
-static std::vector<void*> blocks;
+// Every block handed out since the last reset; a run's blocks live until the next one. The list
+// itself is never destroyed, so that the leak check at the process's end, which runs after the
+// static destructors, still finds the blocks that no module holds any more.
+static std::vector<void*>& blocks = *new std::vector<void*>;
 
 void ResetTestDouble() {
   TestDouble = TestDoubleRecord();
