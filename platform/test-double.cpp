@@ -11,8 +11,9 @@
 
 TestDoubleRecord TestDouble;
 
-// Every block handed out since the last reset; a run's blocks live until the next one.
-static std::vector<void*> blocks;
+// Every block handed out since the last reset; a run's blocks live until the next one. The list
+// itself is never destroyed, so the blocks stay reachable to the leak checker at the end.
+static std::vector<void*>& blocks = *new std::vector<void*>;
 
 void ResetTestDouble() {
   TestDouble = TestDoubleRecord();
