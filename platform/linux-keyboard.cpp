@@ -73,9 +73,13 @@ void LookAtSources(int timeoutMs) {
   OutputPoll();
   uint8_t code;
   while (OutputTakeKey(code)) Push(code);
-  if (inputEnded) return;
+  // While the window is open a launcher's input is not the viewer's keyboard; at the end of
+  // input there is nothing to read. A read that waits then waits for the window alone.
+  if (inputEnded || (!StdinTerminal() && OutputWindowOpen())) {
+    if (timeoutMs > 0 && head == tail && OutputWindowOpen()) poll(nullptr, 0, timeoutMs);
+    return;
+  }
   if (!StdinTerminal()) {
-    if (OutputWindowOpen()) return;  // a launcher's input is not the viewer's keyboard
     uint8_t bytes[128];
     const int got = ReadInput(bytes, sizeof bytes, timeoutMs);
     if (got < 0) inputEnded = true;
