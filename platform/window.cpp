@@ -285,5 +285,6 @@ void CloseWindow() {
   window = nullptr;
   textureWidth = textureHeight = 0;
   needsRedraw = false;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // SDL itself stays up until the program ends: leaving it would unload the window system's
+  // libraries while their memory is still in use, and a later graphics mode reuses it.
 }

@@ -32,9 +32,12 @@ long rowMilliseconds = 0;
 
 uint8_t ProbePixel(int x, int y, int channel) {
   switch (channel) {
-    case 0: return static_cast<uint8_t>(x * 255 / (width - 1));
-    case 1: return static_cast<uint8_t>(y * 255 / (height - 1));
-    default: return static_cast<uint8_t>((x / 32 + y / 32) % 2 == 0 ? 40 : 220);
+    case 0:
+      return static_cast<uint8_t>(x * 255 / (width - 1));
+    case 1:
+      return static_cast<uint8_t>(y * 255 / (height - 1));
+    default:
+      return static_cast<uint8_t>((x / 32 + y / 32) % 2 == 0 ? 40 : 220);
   }
 }
 
@@ -101,6 +104,10 @@ VideoSource DecodeVideo(VideoFrame& frame) {
   return width > 0 ? VideoSource::Board : VideoSource::Text;
 }
 
-uint64_t VideoChangeCount() { return changes; }
+uint64_t VideoChangeCount() {
+  return changes;
+}
 
-int main(int argc, char** argv) { return RunOnLinux(argc, argv, ProbeMain); }
+int main(int argc, char** argv) {
+  return RunOnLinux(argc, argv, ProbeMain);
+}

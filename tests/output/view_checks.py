@@ -241,6 +241,11 @@ class XServer:
         self.env = dict(os.environ)
         self.env["DISPLAY"] = ":" + number.decode().strip()
         self.env.pop("WAYLAND_DISPLAY", None)
+        # In the sanitizer build the leak scan at the program's end crashes in its tracer
+        # among the GL driver's worker threads, and the desktop bus library that SDL starts
+        # keeps a block of its own; the window's programs leave leak checks to the other tests.
+        options = self.env.get("ASAN_OPTIONS", "")
+        self.env["ASAN_OPTIONS"] = (options + ":" if options else "") + "detect_leaks=0"
 
     def stop(self):
         self.process.terminate()

@@ -26,10 +26,10 @@ def main():
 def run(x, probe, close_window, work):
     key_log = os.path.join(work, "keys")
     sound = os.path.join(work, "tone.raw")
-    with open(os.path.join(work, "out"), "w") as out:
+    with open(os.path.join(work, "out"), "w") as out, open(os.path.join(work, "err"), "w") as err:
         program = subprocess.Popen([probe, "scene.tga", "512", "480", key_log],
                                    env=v.disk_audio(x.env, sound), stdin=subprocess.DEVNULL,
-                                   stdout=out, stderr=subprocess.DEVNULL, cwd=work)
+                                   stdout=out, stderr=err, cwd=work)
     try:
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 10, "the window")[0]
         # 512 × 480 twice fits 1280 × 1024 less the frame's allowance; three times does not.
@@ -58,8 +58,11 @@ def run(x, probe, close_window, work):
                     return False
                 if any(c == (0, 0, 0) for c in row[84:615]):
                     return False
+            # Nearest pixel: the centre shows one of the picture's pixels near its centre
+            # (renderers round the half-way case either way).
             centre = shot.at(83 + 533 // 2, 250)
-            return centre == negative.at(256, 240)
+            return any(centre == negative.at(column, row)
+                       for column in range(254, 259) for row in range(238, 243))
 
         v.wait_until(letterboxed, 10, "the letterboxed picture after the resize", 0.2)
 
@@ -88,7 +91,8 @@ def run(x, probe, close_window, work):
     if logged != want:
         v.fail("keys %s, want %s" % (logged, want))
     if code != 0 or output != "probe done\n":
-        v.fail("exit code %d, output %r" % (code, output))
+        with open(os.path.join(work, "err")) as err:
+            v.fail("exit code %d, output %r, errors %s" % (code, output, err.read()[-3000:]))
     if x.windows("^Pictor - "):
         v.fail("the window is still there after the return to text mode")
     print("window probe: ok")
