@@ -1,9 +1,65 @@
-// The graphics board's host registers as the PC sees them, in segment C000h: HSTDATA at C7000h,
-// HSTCTL at C7D00h, HSTADRL at C7E00h, HSTADRH at C7F00h. The emulated board behind them lives in
-// board.h; these two calls are the whole of what the display driver may use.
+// The graphics board's host registers as the PC sees them: four 16-bit registers in the PC's
+// memory, segment C000h.
+//
+//   C7000h .. C7CFEh   HSTDATA   data at the current board address (the whole range answers, so
+//                                an ascending block move from C7000h keeps landing on HSTDATA)
+//   C7D00h .. C7DFEh   HSTCTL    control word
+//   C7E00h .. C7EFEh   HSTADRL   current board address, low 16 bits
+//   C7F00h .. C7FFEh   HSTADRH   current board address, high 16 bits
+//   anything else      no board there: writes are dropped, reads give 0
+//
+// HostBusRead and HostBusWrite take the PC's physical address of a word. A read or write of
+// HSTDATA at the register's own address while the current address lies in display memory is the
+// drawing hot path and is served right here (a compare, one array access, one add); everything
+// else goes to the board's out-of-line code (board.cpp). The emulated board itself is described
+// in board.h.
 #pragma once
 
 #include <cstdint>
 
-uint16_t HostBusRead(uint32_t pcAddress);
-void HostBusWrite(uint32_t pcAddress, uint16_t word);
+namespace board_bus {
+
+constexpr uint32_t kHstdataPc = 0xC7000;
+constexpr uint32_t kDisplayWords = 512u * 1024u;        // 1 MiB of display memory
+constexpr uint32_t kDisplayBits = kDisplayWords * 16u;  // bit addresses 0 .. 7FFFFFh
+
+// The host interface's state as the fast path needs it; board.cpp keeps it in step with HSTCTL.
+struct HostPort {
+  uint32_t Address = 0;    // HSTADRH:HSTADRL, a bit address; the low four bits are ignored
+  uint32_t ReadStep = 0;   // 10h while INCR is set, else 0
+  uint32_t WriteStep = 0;  // 10h while INCW is set, else 0
+  // The fast path serves addresses below this: kDisplayBits normally, 0 while the accesses are
+  // being traced, so that every access then takes the out-of-line path.
+  uint32_t FastLimit = kDisplayBits;
+  uint64_t Changes = 0;  // grows with every write that may change the picture
+};
+
+extern HostPort Port;
+extern uint16_t DisplayMemory[kDisplayWords];
+
+uint16_t SlowRead(uint32_t pcAddress);
+void SlowWrite(uint32_t pcAddress, uint16_t word);
+
+}  // namespace board_bus
+
+inline uint16_t HostBusRead(uint32_t pcAddress) {
+  using namespace board_bus;
+  const uint32_t address = Port.Address;
+  if (pcAddress == kHstdataPc && address < Port.FastLimit) {
+    Port.Address = address + Port.ReadStep;
+    return DisplayMemory[address >> 4];
+  }
+  return SlowRead(pcAddress);
+}
+
+inline void HostBusWrite(uint32_t pcAddress, uint16_t word) {
+  using namespace board_bus;
+  const uint32_t address = Port.Address;
+  if (pcAddress == kHstdataPc && address < Port.FastLimit) {
+    DisplayMemory[address >> 4] = word;
+    Port.Address = address + Port.WriteStep;
+    ++Port.Changes;
+    return;
+  }
+  SlowWrite(pcAddress, word);
+}

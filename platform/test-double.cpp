@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/board.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
+#include "platform/vga.h"
 
 TestDoubleRecord TestDouble;
 
@@ -16,6 +18,8 @@ void ResetTestDouble() {
   TestDouble = TestDoubleRecord();
   for (void* block : blocks) std::free(block);
   blocks.clear();
+  ResetBoard();
+  ResetVga();
 }
 
 void PushKeys(const std::string& codes, uint64_t availableAtPoll) {
@@ -33,16 +37,22 @@ int RunProgram(const std::function<void()>& entry) {
   return 0;
 }
 
-int ArgumentCount() { return static_cast<int>(TestDouble.Arguments.size()); }
+int ArgumentCount() {
+  return static_cast<int>(TestDouble.Arguments.size());
+}
 
 std::string_view Argument(int index) {
   if (index < 1 || index > ArgumentCount()) return {};
   return TestDouble.Arguments[index - 1];
 }
 
-std::string_view ExecutablePath() { return TestDouble.ExecutablePath; }
+std::string_view ExecutablePath() {
+  return TestDouble.ExecutablePath;
+}
 
-void EndProgram(int exitCode) { throw ProgramEnded{exitCode}; }
+void EndProgram(int exitCode) {
+  throw ProgramEnded{exitCode};
+}
 
 void RunTimeIoError(int errorNumber, std::string_view fileName) {
   std::string line = "run-time I/O error " + std::to_string(errorNumber);
@@ -116,8 +126,16 @@ void* AllocateBlock(size_t bytes) {
   return block;
 }
 
-uint32_t ColourNodeBudget() { return TestDouble.NodeBudget; }
+uint32_t ColourNodeBudget() {
+  return TestDouble.NodeBudget;
+}
 
-void SpeakerOn(uint16_t hertz) { TestDouble.Tones.push_back({hertz, 0}); }
-void SpeakerOff() { TestDouble.Tones.push_back({0, 0}); }
-void Delay(uint16_t milliseconds) { TestDouble.Tones.push_back({0, milliseconds}); }
+void SpeakerOn(uint16_t hertz) {
+  TestDouble.Tones.push_back({hertz, 0});
+}
+void SpeakerOff() {
+  TestDouble.Tones.push_back({0, 0});
+}
+void Delay(uint16_t milliseconds) {
+  TestDouble.Tones.push_back({0, milliseconds});
+}

@@ -2,7 +2,8 @@
 // scripted keys, captured console text, recorded tones and a program end that a test catches.
 //
 //   ResetTestDouble()          a fresh double: no arguments, no keys, empty captures; the
-//                              blocks that AllocateBlock gave out are released
+//                              blocks that AllocateBlock gave out are released, and the board
+//                              and the VGA are back in their power-on state
 //   TestDouble                 the double's record; tests set and read its fields directly
 //   RunProgram(entry)          runs entry (PictorMain, or any lambda) to its end and gives the
 //                              exit code (0 when entry returns normally)

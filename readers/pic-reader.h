@@ -1,12 +1,64 @@
-// The Pic reader (declared here; the reader fills it in).
+// The MTV pic reader: the output files of the MTV ray tracer behind the image reader contract.
+//
+// Owns the pic file, PicRow (the current stored row), PicColumn, PicRowIndex, and PicWidth and
+// PicHeight, parsed from the header.
+//
+//   PicOpen(name)        binds the file to the name (at most 255 characters), opens it and
+//                        parses the header into PicWidth and PicHeight
+//   PicStart(size)       opens the file again at byte 0, skips the header line and reports
+//                        PicWidth, PicHeight
+//   PicNextPixel(...)    the next pixel; a stored row is read when the column is 0
+//   PicClose()           closes the file
+//
+// The file:
+//
+//   "<width> <height>\n"   decimal texts, one space between, ended by a line feed
+//   H rows, top row first, of W pixels of 3 bytes: red, green, blue; no padding
+//
+// Each header text is read one byte per read up to its delimiter (a space, then a line feed) and
+// converted as the run-time library's text-to-integer conversion does: leading blanks skipped,
+// an optional sign, decimal digits or, after a dollar sign, hexadecimal ones, a signed 32-bit
+// value. A text that is empty, overflows, holds any other character (a carriage return too) or
+// is longer than 255 characters gives 0, without a message; the low 16 bits are the size. Skipping
+// the header looks only for the first line feed of the file.
+//
+// A stored row is read with one read of ImageWidth pixels, whose first ShownWidth are delivered
+// (so that a caller may clip; with ShownWidth = ImageWidth every pixel is). Rows hold any 16-bit
+// width. Channel values are delivered as stored (8 or 6 bits; the render loop scales). A file
+// that ends inside the header or before the last row asked for ends the program with run-time
+// I/O error 100.
 #pragma once
 
 #include <cstdint>
 
 #include "common/short-string.h"
+#include "common/view-state.h"
 #include "readers/image-reader.h"
 
 void PicOpen(ShortString name);
 void PicStart(ImageSize& size);
-void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
+inline void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
 void PicClose();
+
+// ---------------------------------------------------------------------------------------------
+// For the inline PicNextPixel only; no other module touches these.
+
+extern uint16_t PicColumn;         // column of the next pixel
+extern uint16_t PicRowIndex;       // picture row of the next pixel
+extern uint8_t PicRow[3 * 65536];  // the current stored row; room for every 16-bit column
+void PicReadRow();
+
+inline void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
+  if (PicColumn == 0) PicReadRow();
+  x = PicColumn;
+  y = PicRowIndex;
+  const uint8_t* pixel = PicRow + 3 * uint32_t{PicColumn};
+  red = pixel[0];
+  green = pixel[1];
+  blue = pixel[2];
+  PicColumn = uint16_t(PicColumn + 1);
+  if (PicColumn == ViewState.ShownWidth) {
+    PicColumn = 0;
+    PicRowIndex = uint16_t(PicRowIndex + 1);
+  }
+}

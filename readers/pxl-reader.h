@@ -1,12 +1,51 @@
-// The Pxl reader (declared here; the reader fills it in).
+// The Pixel pxl reader: headerless 512 × 480 pictures behind the image reader contract.
+//
+// Owns the pxl file, PxlRow (the current stored row), PxlColumn and PxlRowIndex.
+//
+//   PxlOpen(name)        binds the file to the name (at most 255 characters) and opens it
+//   PxlStart(size)       opens the file again at byte 0 and reports 512 × 480, reading nothing
+//   PxlNextPixel(...)    the next pixel; a stored row is read when the column is 0
+//   PxlClose()           closes the file
+//
+// The file: 480 rows, top row first, of 512 pixels of 3 bytes, red, green, blue; 737,280 bytes,
+// nothing before or between the rows. A longer file is read only as far as needed; its size is
+// not checked beforehand.
+//
+// A stored row is read with one read of ShownWidth pixels (its callers set ShownWidth = 512);
+// PxlRow holds any 16-bit width. A file shorter than the rows asked for ends the program with
+// run-time I/O error 100.
 #pragma once
 
 #include <cstdint>
 
 #include "common/short-string.h"
+#include "common/view-state.h"
 #include "readers/image-reader.h"
 
 void PxlOpen(ShortString name);
 void PxlStart(ImageSize& size);
-void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
+inline void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
 void PxlClose();
+
+// ---------------------------------------------------------------------------------------------
+// For the inline PxlNextPixel only; no other module touches these.
+
+extern uint16_t PxlColumn;         // column of the next pixel
+extern uint16_t PxlRowIndex;       // picture row of the next pixel
+extern uint8_t PxlRow[3 * 65536];  // the current stored row; room for every 16-bit column
+void PxlReadRow();
+
+inline void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
+  if (PxlColumn == 0) PxlReadRow();
+  x = PxlColumn;
+  y = PxlRowIndex;
+  const uint8_t* pixel = PxlRow + 3 * uint32_t{PxlColumn};
+  red = pixel[0];
+  green = pixel[1];
+  blue = pixel[2];
+  PxlColumn = uint16_t(PxlColumn + 1);
+  if (PxlColumn == ViewState.ShownWidth) {
+    PxlColumn = 0;
+    PxlRowIndex = uint16_t(PxlRowIndex + 1);
+  }
+}
