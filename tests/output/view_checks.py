@@ -157,14 +157,14 @@ def viewer_draws(pictor, work):
 
 
 def write_targa(path, picture):
-    """An uncompressed 24-bit Targa file, rows stored from the bottom up as is usual."""
+    """An uncompressed 24-bit Targa file, rows stored from the bottom up as is usual. Each pixel
+    is stored red first, the channel order that the viewer's Targa reader takes."""
     header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, picture.width,
                          picture.height, 24, 0)
     rows = []
     for y in reversed(range(picture.height)):
         line = picture.rgb[y * picture.width * 3:(y + 1) * picture.width * 3]
-        rows.append(bytes(b for i in range(0, len(line), 3) for b in (line[i + 2], line[i + 1],
-                                                                      line[i])))
+        rows.append(bytes(line))
     with open(path, "wb") as out:
         out.write(header + b"".join(rows))
 
