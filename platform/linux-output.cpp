@@ -36,7 +36,9 @@ int64_t lastRefreshNanos = 0;
 // Keys typed in the window, oldest first.
 std::basic_string<uint8_t> windowKeys;
 size_t windowKeysTaken = 0;
+#if PICTOR_HAVE_SDL2
 int toneState = 0;  // 0 not yet tried, 1 the window's audio sounds, -1 it cannot
+#endif
 
 int64_t NowNanos() {
   struct timespec now;
@@ -44,10 +46,12 @@ int64_t NowNanos() {
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
+#if PICTOR_HAVE_SDL2
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != 0;
 }
+#endif
 
 void OpenView() {
 #if PICTOR_HAVE_SDL2
@@ -80,6 +84,9 @@ bool ViewNeedsRedraw() {
 
 void StartOutput(std::string_view fileName) {
   title = "Pictor - " + std::string(fileName);
+  // The window system's library ends the program by itself when its display goes away; the
+  // terminal is put back on that way out too.
+  std::atexit(RestoreTerminal);
 #if PICTOR_HAVE_SDL2
   mayWindow = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
 #endif

@@ -305,9 +305,13 @@ class Tmux:
         need_tools("tmux")
         self.socket = "pictor-test-%d" % os.getpid()
         self.base = ["tmux", "-L", self.socket, "-f", "/dev/null"]
+        # No display reaches the panes: the programs there must choose the terminal view.
+        self.env = {k: e for k, e in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "TMUX")}
 
     def __call__(self, *arguments, check=True):
-        got = subprocess.run(self.base + list(arguments), capture_output=True, text=True)
+        got = subprocess.run(self.base + list(arguments), capture_output=True, text=True,
+                             env=self.env)
         if check and got.returncode != 0:
             fail("tmux %s: %s" % (" ".join(arguments), got.stderr.strip()))
         return got.stdout
@@ -333,7 +337,7 @@ class Tmux:
         """{(line, column): (character, foreground, background)} of the pane's cells that are
         not blank; colours as (r, g, b) or None for the default."""
         raw = subprocess.run(self.base + ["capture-pane", "-e", "-p", "-t", name],
-                             capture_output=True).stdout.decode("utf-8", "replace")
+                             capture_output=True, env=self.env).stdout.decode("utf-8", "replace")
         cells = {}
         foreground = background = None
         line = column = 0
