@@ -78,19 +78,24 @@ def view_and_quit(x, pictor, work, scene):
 
 
 def close_counts_as_esc(x, pictor, close_window, work):
-    program = start(x, pictor, work, os.path.join(work, "tone2.raw"))
+    sound = os.path.join(work, "tone2.raw")
+    program = start(x, pictor, work, sound)
     try:
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
         v.wait_for_screenshot(x, window, v.board_screen(v.scene_picture()).enlarged(2), 20,
                               "the drawn picture")
+        # After the beeps, so that the statistics are complete and the report follows.
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
         subprocess.run([close_window, window], env=x.env, check=True)
         code = program.wait(20)
     finally:
         if program.poll() is None:
             program.kill()
             program.wait()
-    if code != 0:
-        v.fail("exit code %d after the window was closed" % code)
+    with open(os.path.join(work, "out"), encoding="utf-8", errors="replace") as out:
+        report = out.read()
+    if code != 0 or "320x200" not in report:
+        v.fail("exit code %d and no report after the window was closed: %r" % (code, report))
     if x.windows("^Pictor - "):
         v.fail("the window is still open after it was closed")
 
