@@ -5,6 +5,8 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "platform/platform.h"
+#include "viewer/statistics-report.h"
+#include "viewer/view-loop.h"
 
 void ShowBanner() {
   ConsoleText(ConsoleStream::Output,
@@ -32,5 +34,11 @@ void PictorMain() {
   ResetViewState();
   if (ArgumentCount() != 1) ShowUsage();
   SelectImageFile();
+  SetMode(4);
+  ClearScreen();
+  RenderImage();
+  ViewLoop();
+  SetMode(1);
+  ReportStatistics();
   EndProgram(0);
 }

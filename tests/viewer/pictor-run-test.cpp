@@ -1,0 +1,86 @@
+#include "viewer/pictor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "display/display-modes.h"
+#include "platform/test-double.h"
+#include "tests/render/picture-files.h"
+#include "viewer/colour-statistics.h"
+
+namespace {
+
+using pictures::Rgb;
+
+// A whole run of the viewer in the folder of the test pictures.
+class Run : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTestDouble();
+    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    previous_ = std::filesystem::current_path();
+    pictures::WriteTarga24("run.tga", pictures::Filled(32, 16, {200, 100, 50}));
+    std::filesystem::current_path(pictures::PictureFolder());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+  std::filesystem::path previous_;
+};
+
+TEST_F(Run, DrawsWaitsForTheScanAndReports) {
+  TestDouble.Arguments = {"run.tga"};
+  // The Q comes long after the scan: 512 pixels.
+  PushKeys("Q", 5000);
+  int modeAtQ = -1;
+  Rgb centre;
+  TestDouble.OnPoll = [&](uint64_t) {  // the picture as it stands when the scan is done
+    if (!ScanComplete || TestDouble.Keys.empty()) return;
+    modeAtQ = CurrentMode;
+    centre = pictures::ScreenAt(256, 240);
+  };
+  EXPECT_EQ(RunProgram(PictorMain), 0) << TestDouble.Error;
+  EXPECT_EQ(modeAtQ, 4);
+  EXPECT_EQ(centre, (Rgb{200, 100, 50}));
+  EXPECT_EQ(CurrentMode, 1);
+  EXPECT_EQ(TestDouble.Tones.size(), 6u);
+  EXPECT_NE(TestDouble.Output.find("   Input file: run.tga\n   Image size: 32x16\n"),
+            std::string::npos);
+  EXPECT_NE(TestDouble.Output.find("   Number of colors: 1\n"), std::string::npos);
+  EXPECT_NE(TestDouble.Output.find("   │ grey  │     123 │     123 │\n"), std::string::npos);
+  EXPECT_EQ(std::count(TestDouble.Output.begin(), TestDouble.Output.end(), '\n'), 23);
+  EXPECT_EQ(TestDouble.Error, "");
+}
+
+TEST_F(Run, QuittingBeforeTheScanEndsLeavesOnlyTheFatalLine) {
+  TestDouble.Arguments = {"run.tga"};
+  PushKeys("q", 100);
+  EXPECT_EQ(RunProgram(PictorMain), kFatalExitCode);
+  EXPECT_EQ(TestDouble.Screen, "Pictor: program stopped before statistics were completed\n");
+  EXPECT_TRUE(TestDouble.Tones.empty());
+}
+
+TEST_F(Run, EscDuringTheFirstDrawingAborts) {
+  TestDouble.Arguments = {"run.tga"};
+  PushKeys("\x1B");
+  EXPECT_EQ(RunProgram(PictorMain), kFatalExitCode);
+  EXPECT_EQ(TestDouble.Error, "Pictor: program aborted by user\n");
+  EXPECT_EQ(TestDouble.Output, "");
+  EXPECT_EQ(CurrentMode, 1);
+}
+
+TEST_F(Run, NoArgumentOrTwoGiveTheUsageWithoutTouchingTheDisplay) {
+  for (const auto& arguments :
+       {std::vector<std::string>{}, std::vector<std::string>{"run.tga", "run.tga"}}) {
+    SetUp();
+    TestDouble.Arguments = arguments;
+    EXPECT_EQ(RunProgram(PictorMain), 0);
+    EXPECT_EQ(CurrentMode, 1);
+    EXPECT_NE(TestDouble.Output.find("Usage: pictor <file>\n"), std::string::npos);
+  }
+}
+
+}  // namespace
