@@ -37,7 +37,7 @@ int64_t lastRefreshNanos = 0;
 std::basic_string<uint8_t> windowKeys;
 size_t windowKeysTaken = 0;
 #if PICTOR_HAVE_SDL2
-int toneState = 0;  // 0 not yet tried, 1 the window's audio sounds, -1 it cannot
+int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 no window
 #endif
 
 int64_t NowNanos() {
@@ -57,6 +57,9 @@ void OpenView() {
 #if PICTOR_HAVE_SDL2
   if (mayWindow && OpenWindow(title, frame.Width, frame.Height)) {
     view = View::Window;
+    // The sound device is sought now rather than at the first tone, which would lose its
+    // start to the search.
+    toneState = OpenWindowTone() ? 1 : -1;
     return;
   }
   mayWindow = false;  // no display answered; it will not later in this run either
@@ -151,9 +154,7 @@ void OutputRestoreFromSignal() {
 
 bool OutputToneAvailable() {
 #if PICTOR_HAVE_SDL2
-  if (view != View::Window) return false;
-  if (toneState == 0) toneState = OpenWindowTone() ? 1 : -1;
-  return toneState == 1;
+  return view == View::Window && toneState == 1;
 #else
   return false;
 #endif

@@ -1,8 +1,11 @@
 #include "platform/window-tone.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 
 namespace {
 SDL_AudioDeviceID device = 0;
@@ -45,10 +48,27 @@ void FillAudio(void*, Uint8* stream, int length) {
     silentSamples = 0;
   }
 }
-}  // namespace
+// The sound libraries under SDL write their complaints to standard error when there is no sound
+// device (ALSA lists each step of its failed search); standard error belongs to the programs'
+// own messages, so it points at /dev/null while the device is sought.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
 
-bool OpenWindowTone() {
-  if (device != 0) return true;
+ private:
+  int saved_;
+};
+
+bool OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want = {};
   want.freq = 48000;
@@ -63,8 +83,20 @@ bool OpenWindowTone() {
     return false;
   }
   sampleRate = have.freq;
-  SDL_PauseAudioDevice(device, 0);
   return true;
+}
+}  // namespace
+
+bool OpenWindowTone() {
+  if (device != 0) return true;
+  std::fflush(stderr);
+  bool opened;
+  {
+    QuietStandardError quiet;
+    opened = OpenDevice();
+  }
+  if (opened) SDL_PauseAudioDevice(device, 0);
+  return opened;
 }
 
 void WindowToneOn(uint16_t hertz) {
