@@ -73,6 +73,10 @@ def view_and_quit(x, pictor, work, scene):
         v.fail("exit code %d after Q; stdout %r" % (code, report))
     if "scene.tga" not in report or "320x200" not in report:
         v.fail("no statistics report after Q: %r" % report)
+    with open(os.path.join(work, "err"), encoding="utf-8", errors="replace") as err:
+        errors = err.read()
+    if errors:
+        v.fail("standard error is not empty: %r" % errors[-2000:])
     if x.windows("^Pictor - "):
         v.fail("the window is still open after the return to text mode")
 
