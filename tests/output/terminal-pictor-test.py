@@ -1,7 +1,8 @@
 """The viewer on the terminal for real: pictor in tmux on a Targa picture. The cells' colours
 against the board's screen scaled down, R and C, then Q: the terminal is back (main screen,
-cursor shown, settings as before) and the report is readable. One more run is ended with
-SIGTERM in its first drawing and must leave the terminal restored all the same.
+cursor shown, settings as before) and the report is readable. A file that ends too soon stops
+the first drawing with the run-time I/O error, and one more run is ended with SIGTERM in its
+first drawing: both must leave the terminal restored all the same.
 
     terminal-pictor-test.py PICTOR
 """
@@ -43,6 +44,8 @@ def main():
         try:
             view_and_quit(tmux, pictor, work, scene)
             os.remove(os.path.join(work, "after"))
+            error_in_first_drawing(tmux, pictor, work)
+            os.remove(os.path.join(work, "after"))
             term_in_first_drawing(tmux, pictor, work)
         finally:
             tmux.stop()
@@ -71,6 +74,20 @@ def view_and_quit(tmux, pictor, work, scene):
     text = tmux.text("view")
     if "scene.tga" not in text or "320x200" not in text:
         v.fail("the report is not readable after Q: %r" % text)
+
+
+def error_in_first_drawing(tmux, pictor, work):
+    # A file that ends after half its rows: the drawing has begun on the terminal when the read
+    # fails, and the error report must land on the main screen, readable.
+    with open(os.path.join(work, "scene.tga"), "rb") as whole:
+        data = whole.read()
+    with open(os.path.join(work, "short.tga"), "wb") as short:
+        short.write(data[:18 + 320 * 3 * 100])
+    tmux.start("short", 120, 50, shell(pictor + " short.tga 2>&1"), work)
+    check_restored(tmux, "short", work, 100, "after the run-time I/O error")
+    text = tmux.text("short")
+    if "run-time I/O error 100" not in text:
+        v.fail("the error report is not readable: %r" % text)
 
 
 def term_in_first_drawing(tmux, pictor, work):
