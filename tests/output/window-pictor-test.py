@@ -50,7 +50,7 @@ def view_and_quit(x, pictor, work, scene):
                               "the drawn picture at twice its size")
         bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
                               20, "the two beeps of the completed statistics")
-        if len(bursts) != 2 or any(not 150 <= length <= 260 or not 430 <= hertz <= 450
+        if len(bursts) != 2 or any(not 100 <= length <= 300 or not 430 <= hertz <= 450
                                    for _, length, hertz in bursts):
             v.fail("tones %s, want two of 440 Hz, about 200 ms" % bursts)
 

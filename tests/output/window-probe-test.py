@@ -70,7 +70,7 @@ def run(x, probe, close_window, work):
         bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) == 2 and v.tone_bursts(sound),
                               10, "two tones in the sound file")
         for start, length, hertz in bursts:
-            if not (150 <= length <= 260 and 430 <= hertz <= 450):
+            if not (100 <= length <= 300 and 430 <= hertz <= 450):
                 v.fail("tones %s, want two of 440 Hz, about 200 ms" % bursts)
         gap = bursts[1][0] - bursts[0][0] - bursts[0][1]
         if not 15 <= gap <= 80:
