@@ -39,3 +39,11 @@ void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
     out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
   }
 }
+
+uint8_t Cp437OfCodePoint(uint32_t codePoint) {
+  if (codePoint > 0 && codePoint < 0x80) return static_cast<uint8_t>(codePoint);
+  for (int i = 0; i < 128; ++i) {
+    if (kHighHalf[i] == codePoint) return static_cast<uint8_t>(0x80 + i);
+  }
+  return 0;
+}

@@ -23,9 +23,12 @@ uint8_t head = 0, tail = 0;
 bool inputEnded = false;
 int stdinKind = -1;  // -1 not yet known, 0 pipe or file, 1 terminal
 
-// KeyWaiting runs once per pixel of the statistics scan; it looks at the sources only every
-// kLookInterval calls, and then only when a millisecond has passed.
+// KeyWaiting runs once per pixel of the statistics scan and once per row of a drawing. It looks
+// at the sources about once a millisecond, which also paces the picture's refresh: the clock is
+// read only every lookInterval calls, and that interval follows how fast the calls come (up to
+// kLookInterval for the scan, down to 1 for rows that take milliseconds each).
 constexpr int kLookInterval = 64;
+int lookInterval = 1;
 int untilLook = 0;
 int64_t lastLookNanos = -1;
 
@@ -73,9 +76,13 @@ void LookAtSources(int timeoutMs) {
   OutputPoll();
   uint8_t code;
   while (OutputTakeKey(code)) Push(code);
-  if (inputEnded) return;
+  // While the window is open a launcher's input is not the viewer's keyboard; at the end of
+  // input there is nothing to read. A read that waits then waits for the window alone.
+  if (inputEnded || (!StdinTerminal() && OutputWindowOpen())) {
+    if (timeoutMs > 0 && head == tail && OutputWindowOpen()) poll(nullptr, 0, timeoutMs);
+    return;
+  }
   if (!StdinTerminal()) {
-    if (OutputWindowOpen()) return;  // a launcher's input is not the viewer's keyboard
     uint8_t bytes[128];
     const int got = ReadInput(bytes, sizeof bytes, timeoutMs);
     if (got < 0) inputEnded = true;
@@ -106,9 +113,15 @@ void LookAtSources(int timeoutMs) {
 bool KeyWaiting() {
   if (head != tail) return true;
   if (--untilLook > 0) return false;
-  untilLook = kLookInterval;
   const int64_t now = NowNanos();
-  if (lastLookNanos >= 0 && now - lastLookNanos < 1000000) return false;
+  const int64_t since = lastLookNanos >= 0 ? now - lastLookNanos : INT64_MAX;
+  if (since < 1000000) {
+    if (lookInterval < kLookInterval) lookInterval *= 2;
+    untilLook = lookInterval;
+    return false;
+  }
+  if (since > 4000000 && lookInterval > 1) lookInterval /= 2;
+  untilLook = lookInterval;
   lastLookNanos = now;
   LookAtSources(0);
   return head != tail;

@@ -1,15 +1,19 @@
 // Where the picture is shown on Linux: a window, the terminal, or nowhere (headless). Chosen at
 // the first switch to a graphics mode; the keyboard's looks at its sources drive it.
+//
+// The window is the SDL2 one (window.h, window-tone.h), built in when SDL2 is found; the
+// terminal view is terminal-view.h. Without a window the speaker falls back to the terminal's
+// bell (linux-speaker.cpp).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-void StartOutput(std::string_view title);  // at program start; opens nothing yet
-void OutputPoll();                         // may open the view, refresh it, gather window keys
-bool OutputWindowOpen();                   // headless standard input is not read while true
-bool OutputTakeKey(uint8_t& code);         // the next key code typed in the window
-void OutputTextMode();                     // the return to text mode: the view closes
-void OutputRestoreFromSignal();            // async-signal-safe part of the way out
-bool OutputToneAvailable();                // a real 440 Hz tone can sound (window audio)
+void StartOutput(std::string_view fileName);  // at program start; opens nothing yet
+void OutputPoll();                            // may open the view, refresh it, gather window keys
+bool OutputWindowOpen();                      // headless standard input is not read while true
+bool OutputTakeKey(uint8_t& code);            // the next key code typed in the window
+void OutputTextMode();                        // the return to text mode: the view closes
+void OutputRestoreFromSignal();               // async-signal-safe part of the way out
+bool OutputToneAvailable();                   // a real 440 Hz tone can sound (window audio)
 void OutputTone(uint16_t hertz, bool on);

@@ -12,8 +12,7 @@
 TestDoubleRecord TestDouble;
 
 // Every block handed out since the last reset; a run's blocks live until the next one. The list
-// itself is never destroyed, so that the leak check at the process's end, which runs after the
-// static destructors, still finds the blocks that no module holds any more.
+// itself is never destroyed, so the blocks stay reachable to the leak checker at the end.
 static std::vector<void*>& blocks = *new std::vector<void*>;
 
 void ResetTestDouble() {

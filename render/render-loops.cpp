@@ -59,11 +59,11 @@ void DrawRowsAs() {
 template <NextPixelOperation NextPixel>
 void DrawRows(bool widen) {
   if (ViewState.ShownWidth == 0 || ViewState.ShownHeight == 0) return;
-  if (ViewState.FullColour) {
-    widen ? DrawRowsAs<NextPixel, true, true>() : DrawRowsAs<NextPixel, false, true>();
-  } else {
-    widen ? DrawRowsAs<NextPixel, true, false>() : DrawRowsAs<NextPixel, false, false>();
-  }
+  const bool direct = ViewState.FullColour;
+  if (widen && direct) DrawRowsAs<NextPixel, true, true>();
+  if (widen && !direct) DrawRowsAs<NextPixel, true, false>();
+  if (!widen && direct) DrawRowsAs<NextPixel, false, true>();
+  if (!widen && !direct) DrawRowsAs<NextPixel, false, false>();
 }
 
 void TakeSize(const ImageSize& size) {
@@ -72,9 +72,9 @@ void TakeSize(const ImageSize& size) {
   ViewState.PixelDepth = 24;
 }
 
-// MTV pic and Pixel pxl pictures stand at the screen's corner. A pic picture larger than the
-// screen is cut to it, so that nothing is written outside the screen; its reader still consumes
-// whole stored rows. A picture that fits is shown whole.
+// An MTV pic picture stands at the screen's corner. One larger than the screen is cut to it, so
+// that nothing is written outside the screen and the statistics read only what is shown; its
+// reader still consumes whole stored rows. A picture that fits is shown whole.
 void PlaceAtCorner() {
   ViewState.ShownWidth = ViewState.ImageWidth < ScreenWidth ? ViewState.ImageWidth : ScreenWidth;
   ViewState.ShownHeight =

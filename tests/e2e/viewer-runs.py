@@ -11,7 +11,10 @@ Usage: viewer-runs.py PICTOR SOURCE_DIR GROUP
   keys        pictures written here in every format, with key scripts: channel and grey keys,
               6 and 8, lower case, keys without a character, Esc and Q during the first drawing
               and before the scan ends
-  samples     the project's sample pictures, their pixels from the samples' own checker
+  samples     the project's sample pictures, their pixels from the samples' own checker, but
+              stats-rising.tga
+  rising      stats-rising.tga alone: 245,760 colours each larger than all before it, so that
+              the colour tree grows into one chain and the scan takes about a minute
   references  the readers' test files with netpbm's pixels of them (tests/data/references.txt)
 """
 import concurrent.futures
@@ -161,7 +164,7 @@ def run(folder, name, keys=None, at_once=False):
     first drawing). Gives (exit code, stdout, stderr)."""
     if keys is None:
         done = subprocess.run([PICTOR, name], cwd=folder, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=300)
+                              capture_output=True, timeout=600)
         return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode()
     process = subprocess.Popen([PICTOR, name], cwd=folder, stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -176,7 +179,7 @@ def run(folder, name, keys=None, at_once=False):
     except BrokenPipeError:
         pass  # the program ended before the last key
     process.stdin = None  # closed: nothing more to write
-    out, err = process.communicate(timeout=300)
+    out, err = process.communicate(timeout=600)
     return process.returncode, out.decode("utf-8", "replace"), err.decode()
 
 
@@ -229,13 +232,13 @@ def load_sample_checker():
     return module
 
 
-def samples():
+def samples(rising):
     folder = os.path.join(SOURCE, "samples")
     checker = load_sample_checker()
     jobs = []
     for name in sorted(os.listdir(folder)):
         extension = name.rpartition(".")[2]
-        if extension not in ("tga", "raw", "pic", "pxl"):
+        if extension not in ("tga", "raw", "pic", "pxl") or (name == "stats-rising.tga") != rising:
             continue
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
@@ -297,8 +300,8 @@ def references():
 
 
 def main():
-    if GROUP == "samples":
-        return samples()
+    if GROUP in ("samples", "rising"):
+        return samples(GROUP == "rising")
     if GROUP == "references":
         return references()
     with tempfile.TemporaryDirectory(prefix="pictor-e2e-") as folder:

@@ -6,6 +6,9 @@
 //   Gradient(w, h)            a picture whose pixels differ from their neighbours
 //   WriteTarga24, WriteTarga16, WriteRaw, WritePic, WritePxl
 //                             the picture as a file of that format; gives the path
+//   ReadTarga(path)           the pixels of an uncompressed, top-first true-colour (24 or 16
+//                             bits) or grey Targa file, read straight from its bytes
+//   ReadPpm(path)             the pixels of a binary PPM file
 //   Snapshot(), ScreenAt(x, y)
 //                             the picture that the board's video output shows now, decoded from
 //                             its memory and registers (not through the driver), in the channel
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -50,12 +54,20 @@ inline Picture Filled(uint16_t width, uint16_t height, Rgb colour) {
   return Picture{width, height, std::vector<Rgb>(size_t(width) * height, colour)};
 }
 
-// A folder of its own for each test program, removed by the caller's fixture if it likes.
-inline std::filesystem::path PictureFolder() {
-  const auto folder =
+// A folder of its own for each test program, removed when the program ends.
+struct FolderOfPictures {
+  std::filesystem::path Path =
       std::filesystem::temp_directory_path() / ("pictor-pictures-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  return folder;
+  FolderOfPictures() { std::filesystem::create_directories(Path); }
+  ~FolderOfPictures() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Path, ignored);
+  }
+};
+
+inline const std::filesystem::path& PictureFolder() {
+  static const FolderOfPictures folder;
+  return folder.Path;
 }
 
 inline std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -131,6 +143,47 @@ inline std::string WritePxl(const std::string& name, const Picture& picture) {
   std::vector<uint8_t> bytes;
   for (const Rgb& p : picture.Pixels) bytes.insert(bytes.end(), {p.Red, p.Green, p.Blue});
   return WriteBytes(name, bytes);
+}
+
+inline std::vector<uint8_t> FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+inline Picture ReadTarga(const std::string& path) {
+  const std::vector<uint8_t> bytes = FileBytes(path);
+  Picture picture{uint16_t(bytes[12] | bytes[13] << 8), uint16_t(bytes[14] | bytes[15] << 8), {}};
+  const uint8_t type = bytes[2], depth = bytes[16];
+  size_t at = 18 + bytes[0];
+  while (picture.Pixels.size() < size_t(picture.Width) * picture.Height) {
+    if (type == 3) {
+      const uint8_t v = bytes.at(at++);
+      picture.Pixels.push_back({v, v, v});
+    } else if (depth == 16) {
+      const uint16_t v = uint16_t(bytes.at(at) | bytes.at(at + 1) << 8);
+      at += 2;
+      picture.Pixels.push_back({uint8_t(v >> 10 & 31), uint8_t(v >> 5 & 31), uint8_t(v & 31)});
+    } else {
+      picture.Pixels.push_back({bytes.at(at), bytes.at(at + 1), bytes.at(at + 2)});
+      at += 3;
+    }
+  }
+  return picture;
+}
+
+inline Picture ReadPpm(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();  // the one white-space byte before the pixels
+  Picture picture{uint16_t(width), uint16_t(height), {}};
+  for (int i = 0; i < width * height; ++i) {
+    char p[3] = {};
+    in.read(p, 3);
+    picture.Pixels.push_back({uint8_t(p[0]), uint8_t(p[1]), uint8_t(p[2])});
+  }
+  return picture;
 }
 
 struct Screen {

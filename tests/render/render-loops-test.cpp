@@ -56,33 +56,6 @@ TEST(PlaceWindow, CentresASmallerPictureAndCutsALargerOne) {
   }
 }
 
-// Every shown pixel on the screen is the picture's, as the window places it.
-void ExpectShown(
-    const Picture& picture, Rgb (*expected)(Rgb) = [](Rgb p) { return p; }) {
-  const pictures::Screen screen = pictures::Snapshot();
-  ASSERT_TRUE(screen.Board);
-  EXPECT_EQ(screen.Frame.Width, ScreenWidth);
-  EXPECT_EQ(screen.Frame.Height, ScreenHeight);
-  int wrong = 0;
-  for (int y = 0; y < ViewState.ShownHeight; ++y) {
-    for (int x = 0; x < ViewState.ShownWidth; ++x) {
-      const Rgb want = expected(picture.At(x, y));
-      const Rgb got = screen.At(ViewState.WindowX + x, ViewState.WindowY + y);
-      if (got != want && ++wrong <= 5) {
-        ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got.Red) << " " << int(got.Green)
-                      << " " << int(got.Blue) << " instead of " << int(want.Red) << " "
-                      << int(want.Green) << " " << int(want.Blue);
-      }
-    }
-  }
-  EXPECT_EQ(wrong, 0);
-}
-
-void Draw(void (*loop)(), const std::string& path) {
-  ViewState.FileName = ToShortString(path);
-  ASSERT_EQ(RunProgram(loop), 0) << TestDouble.Error;
-}
-
 TEST_F(Drawing, ATargaPictureIsCentredInMode4) {
   const Picture picture = Gradient(100, 50);
   for (const bool topFirst : {true, false}) {

@@ -58,7 +58,7 @@ TEST_F(Tree, GrowsWhereTheWalkEnds) {
   EXPECT_EQ(red(higher.Higher), 90);
 
   // Colours in rising order hang one under the other.
-  StartColourTree();
+  SetUp();
   for (int blue = 0; blue < 100; ++blue) InsertColour(1, 1, uint8_t(blue));
   uint32_t n = ColourTree;
   int depth = 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "display/pixel-access.h"
 #include "render/colour-transform.h"
@@ -196,6 +199,39 @@ TEST_F(Viewing, SixBitGreyIsRedrawnInGrey) {
   const uint8_t g = GreyValue(252, 144, 4);
   EXPECT_EQ(ScreenAt(ViewState.WindowX, ViewState.WindowY), (Rgb{g, g, g}));
   EXPECT_TRUE(ViewState.GreyMode);
+}
+
+TEST_F(Viewing, GreyInMode3WorksOnFiveBitValues) {
+  const std::string path = std::string(PICTOR_SOURCE_DIR) + "/samples/scene-16.tga";
+  Open(path, ifTga);
+  ASSERT_EQ(CurrentMode, 3);
+  EXPECT_EQ(Type("CQ"), 0);
+  ExpectWindow(pictures::ReadTarga(path), {true, true, true, true, false});
+}
+
+TEST_F(Viewing, SixInTheMiddleOfTheScanMixesBothScales) {
+  const Picture picture = pictures::Gradient(20, 10);
+  Open(pictures::WriteRaw("mixed.raw", picture), ifRaw);
+  const uint64_t start = TestDouble.Polls;
+  PushKeys("6", start + 51);  // 50 pixels read with 8-bit data, the rest with 6-bit data
+  PushKeys("Q", start + 5000);
+  EXPECT_EQ(RunProgram(ViewLoop), 0);
+  std::set<std::tuple<int, int, int>> colours;
+  for (int i = 0; i < 200; ++i) {
+    const Rgb p = picture.Pixels[i];
+    // Shown as 4 v with the low 8 bits kept, read back as a quarter of that.
+    const int mask = i < 50 ? 0xFF : 0x3F;
+    colours.insert({p.Red & mask, p.Green & mask, p.Blue & mask});
+  }
+  EXPECT_TRUE(ScanComplete);
+  EXPECT_EQ(ViewState.ColourCount, colours.size());
+  int redMax = 0, blueMin = 255;
+  for (const auto& [red, green, blue] : colours) {
+    redMax = std::max(redMax, red);
+    blueMin = std::min(blueMin, blue);
+  }
+  EXPECT_EQ(ViewState.RedMax, redMax);
+  EXPECT_EQ(ViewState.BlueMin, blueMin);
 }
 
 TEST_F(Viewing, TheCountSaysWhetherTheStatisticsWereCompleted) {

@@ -1,0 +1,115 @@
+"""The viewer on the terminal for real: pictor in tmux on a Targa picture. The cells' colours
+against the board's screen scaled down, R and C, then Q: the terminal is back (main screen,
+cursor shown, settings as before) and the report is readable. A file that ends too soon stops
+the first drawing with the run-time I/O error, and one more run is ended with SIGTERM in its
+first drawing: both must leave the terminal restored all the same.
+
+    terminal-pictor-test.py PICTOR
+"""
+
+import os
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import view_checks as v  # noqa: E402
+
+
+def shell(command):
+    return ("sh -c 'stty -g > before; %s; echo \"exit $?\"; stty -g > after; exec sleep 600'" %
+            command)
+
+
+def check_restored(tmux, name, work, exit_code, what):
+    v.wait_until(lambda: "exit %d" % exit_code in tmux.text(name), 20,
+                 "exit %d %s" % (exit_code, what))
+    v.wait_until(lambda: os.path.exists(os.path.join(work, "after")), 5, "stty after " + what)
+    if tmux.pane(name, "alternate_on") != "0":
+        v.fail("still on the alternate screen " + what)
+    if tmux.pane(name, "cursor_flag") != "1":
+        v.fail("cursor hidden " + what)
+    with open(os.path.join(work, "before")) as before, open(os.path.join(work, "after")) as after:
+        if before.read() != after.read():
+            v.fail("terminal settings not restored " + what)
+
+
+def main():
+    pictor = sys.argv[1]
+    with v.work_directory() as work:
+        scene = v.scene_picture()
+        v.write_targa(os.path.join(work, "scene.tga"), scene)
+        v.viewer_draws(pictor, work)
+        tmux = v.Tmux()
+        try:
+            view_and_quit(tmux, pictor, work, scene)
+            os.remove(os.path.join(work, "after"))
+            error_in_first_drawing(tmux, pictor, work)
+            os.remove(os.path.join(work, "after"))
+            term_in_first_drawing(tmux, pictor, work)
+        finally:
+            tmux.stop()
+    print("terminal pictor: ok")
+
+
+def view_and_quit(tmux, pictor, work, scene):
+    tmux.start("view", 120, 50, shell(pictor + " scene.tga"), work)
+    tmux("set-option", "-g", "monitor-bell", "on")
+    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), 20,
+                     "the picture on 120 x 50 cells")
+    if tmux.pane("view", "alternate_on") != "1" or tmux.pane("view", "cursor_flag") != "0":
+        v.fail("the picture is not on the alternate screen with the cursor hidden")
+    # The completed statistics ring the terminal's bell.
+    v.wait_until(lambda: tmux.pane("view", "window_bell_flag") == "1", 20, "the bell")
+    time.sleep(0.5)  # the second beep
+    tmux("send-keys", "-t", "view", "r")
+    no_red = scene.mapped(lambda r, g, b: (0, g, b))
+    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(no_red), 120, 50), 20,
+                     "the picture without red after R")
+    tmux("send-keys", "-t", "view", "c")
+    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), 20,
+                     "the picture in full colour again after C")
+    tmux("send-keys", "-t", "view", "q")
+    check_restored(tmux, "view", work, 0, "after Q")
+    text = tmux.text("view")
+    if "scene.tga" not in text or "320x200" not in text:
+        v.fail("the report is not readable after Q: %r" % text)
+
+
+def error_in_first_drawing(tmux, pictor, work):
+    # A file that ends after half its rows: the drawing has begun on the terminal when the read
+    # fails, and the error report must land on the main screen, readable.
+    with open(os.path.join(work, "scene.tga"), "rb") as whole:
+        data = whole.read()
+    with open(os.path.join(work, "short.tga"), "wb") as short:
+        short.write(data[:18 + 320 * 3 * 100])
+    tmux.start("short", 120, 50, shell(pictor + " short.tga 2>&1"), work)
+    check_restored(tmux, "short", work, 100, "after the run-time I/O error")
+    text = tmux.text("short")
+    if "run-time I/O error 100" not in text:
+        v.fail("the error report is not readable: %r" % text)
+
+
+def term_in_first_drawing(tmux, pictor, work):
+    # tmux stopped reads nothing, so the first frame, written at the first look at the keyboard
+    # after the first drawn row, fills the terminal's buffer (48,000 cells): the viewer waits
+    # inside that write, in its first drawing, with half a frame out, when SIGTERM comes.
+    os.mkfifo(os.path.join(work, "go"))
+    tmux.start("term", 400, 150, shell("read go < go; " + pictor + " scene.tga"), work)
+    server = tmux.server_pid()
+    shell_pid = int(tmux.pane("term", "pane_pid"))
+    os.kill(server, signal.SIGSTOP)
+    try:
+        with open(os.path.join(work, "go"), "w") as go:
+            go.write("go\n")
+        pid = v.wait_until(lambda: v.child_pid(shell_pid, "pictor"), 10, "the viewer's process")
+        time.sleep(1)
+        os.kill(pid, signal.SIGTERM)
+        time.sleep(0.2)
+    finally:
+        os.kill(server, signal.SIGCONT)
+    check_restored(tmux, "term", work, 128 + signal.SIGTERM, "after SIGTERM in the drawing")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,109 @@
+"""The terminal view for real, on a picture of the test's own choosing: view-probe in tmux. The
+cells' colours against the picture scaled down, keys, a new picture, a resize, and the terminal
+put back after Esc, after SIGTERM in the middle of a row-by-row drawing, and after SIGTERM
+while a frame is only half written.
+
+    terminal-probe-test.py VIEW-PROBE
+"""
+
+import os
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import view_checks as v  # noqa: E402
+
+
+def shell(command):
+    """A pane's command: the probe between two records of the terminal's settings; the pane
+    stays afterwards so that its state can be read."""
+    return ("sh -c 'stty -g > before; %s; echo \"exit $?\"; stty -g > after; exec sleep 600'" %
+            command)
+
+
+def check_restored(tmux, name, work, exit_code, what):
+    v.wait_until(lambda: "exit %d" % exit_code in tmux.text(name), 10,
+                 "exit %d %s" % (exit_code, what))
+    v.wait_until(lambda: os.path.exists(os.path.join(work, "after")), 5, "stty after " + what)
+    if tmux.pane(name, "alternate_on") != "0":
+        v.fail("still on the alternate screen " + what)
+    if tmux.pane(name, "cursor_flag") != "1":
+        v.fail("cursor hidden " + what)
+    with open(os.path.join(work, "before")) as before, open(os.path.join(work, "after")) as after:
+        if before.read() != after.read():
+            v.fail("terminal settings not restored " + what)
+
+
+def main():
+    probe = sys.argv[1]
+    tmux = v.Tmux()
+    try:
+        with v.work_directory() as work:
+            keys_and_resize(tmux, probe, work)
+        with v.work_directory() as work:
+            term_while_drawing(tmux, probe, work)
+        with v.work_directory() as work:
+            term_while_writing(tmux, probe, work)
+    finally:
+        tmux.stop()
+    print("terminal probe: ok")
+
+
+def keys_and_resize(tmux, probe, work):
+    tmux.start("keys", 120, 50, shell(probe + " scene.tga 512 480 keys"), work)
+    v.wait_for_cells(tmux, "keys", v.expected_cells(v.probe_picture(512, 480), 120, 50), 10,
+                     "the picture on 120 x 50 cells")
+    if tmux.pane("keys", "alternate_on") != "1" or tmux.pane("keys", "cursor_flag") != "0":
+        v.fail("the picture is not on the alternate screen with the cursor hidden")
+    tmux("send-keys", "-t", "keys", "r", "Left", "F1", "n")
+    v.wait_for_cells(tmux, "keys", v.expected_cells(v.probe_picture(512, 480, True), 120, 50), 10,
+                     "the new picture")
+    tmux("resize-window", "-t", "keys", "-x", "80", "-y", "24")
+    v.wait_for_cells(tmux, "keys", v.expected_cells(v.probe_picture(512, 480, True), 80, 24), 10,
+                     "the picture redrawn on 80 x 24 cells")
+    tmux("send-keys", "-t", "keys", "Escape")
+    check_restored(tmux, "keys", work, 0, "after Esc")
+    text = tmux.text("keys")
+    if "probe done" not in text:
+        v.fail("the text after the picture is not readable: %r" % text)
+    with open(os.path.join(work, "keys")) as keys:
+        logged = keys.read().split()
+    if logged != "72 00 4b 00 3b 6e 1b".split():
+        v.fail("keys %s" % logged)
+
+
+def term_while_drawing(tmux, probe, work):
+    # 480 rows, 20 ms each: the drawing lasts about ten seconds.
+    tmux.start("drawing", 100, 40, shell(probe + " scene.tga 512 480 keys 20"), work)
+    v.wait_until(lambda: tmux.pane("drawing", "alternate_on") == "1", 10, "the picture")
+    shell_pid = int(tmux.pane("drawing", "pane_pid"))
+    pid = v.wait_until(lambda: v.child_pid(shell_pid, "view-probe"), 10, "the probe's process")
+    time.sleep(1)
+    os.kill(pid, signal.SIGTERM)
+    check_restored(tmux, "drawing", work, 128 + signal.SIGTERM, "after SIGTERM mid-drawing")
+
+
+def term_while_writing(tmux, probe, work):
+    # tmux stopped reads nothing, so the probe's first frame (48,000 cells) fills the
+    # terminal's buffer and the probe waits inside its write, half a frame out.
+    os.mkfifo(os.path.join(work, "go"))
+    tmux.start("writing", 400, 150,
+               shell("read go < go; " + probe + " scene.tga 512 480 keys 20"), work)
+    server = tmux.server_pid()
+    shell_pid = int(tmux.pane("writing", "pane_pid"))
+    os.kill(server, signal.SIGSTOP)
+    try:
+        with open(os.path.join(work, "go"), "w") as go:
+            go.write("go\n")
+        pid = v.wait_until(lambda: v.child_pid(shell_pid, "view-probe"), 10, "the probe's process")
+        time.sleep(1)
+        os.kill(pid, signal.SIGTERM)
+        time.sleep(0.2)
+    finally:
+        os.kill(server, signal.SIGCONT)
+    check_restored(tmux, "writing", work, 128 + signal.SIGTERM, "after SIGTERM mid-frame")
+
+
+if __name__ == "__main__":
+    main()

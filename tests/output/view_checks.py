@@ -1,0 +1,477 @@
+"""What the output tests share: pictures and how the views should show them, a private X server
+with screenshots, a private tmux server with the colours of its cells, and the sound file of the
+window's tone.
+
+The pictures are plain (width, height, bytes) records of 8-bit RGB; nothing outside the standard
+library is needed, so the checks run wherever the programs build.
+"""
+
+import os
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def skip(reason):
+    print("SKIP: " + reason)
+    sys.exit(SKIP)
+
+
+def fail(message):
+    print("FAIL: " + message)
+    sys.exit(1)
+
+
+def need_tools(*tools):
+    for tool in tools:
+        if subprocess.run(["sh", "-c", "command -v " + tool], capture_output=True).returncode:
+            fail(tool + " is not installed (tools/install-deps installs it)")
+
+
+def wait_until(check, timeout, what, interval=0.1):
+    """Calls check until it gives a true value, which it returns; fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        got = check()
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            fail("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+# ---------------------------------------------------------------------------------------------
+# Pictures
+
+
+class Picture:
+    def __init__(self, width, height, rgb=None):
+        self.width = width
+        self.height = height
+        self.rgb = bytearray(rgb) if rgb is not None else bytearray(width * height * 3)
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def put(self, x, y, colour):
+        i = (y * self.width + x) * 3
+        self.rgb[i:i + 3] = bytes(colour)
+
+    def mapped(self, function):
+        """The picture with function applied to each (r, g, b)."""
+        out = Picture(self.width, self.height)
+        for i in range(0, len(self.rgb), 3):
+            out.rgb[i:i + 3] = bytes(function(*self.rgb[i:i + 3]))
+        return out
+
+    def placed(self, width, height, left, top):
+        """This picture on a black screen of width × height at (left, top), clipped to it."""
+        out = Picture(width, height)
+        for y in range(self.height):
+            if 0 <= top + y < height:
+                a = max(0, -left)
+                b = min(self.width, width - left)
+                if a < b:
+                    src = (y * self.width + a) * 3
+                    dst = ((top + y) * width + left + a) * 3
+                    out.rgb[dst:dst + (b - a) * 3] = self.rgb[src:src + (b - a) * 3]
+        return out
+
+    def enlarged(self, factor):
+        """Each pixel as factor × factor pixels."""
+        rows = []
+        for y in range(self.height):
+            row = bytearray()
+            line = self.rgb[y * self.width * 3:(y + 1) * self.width * 3]
+            for x in range(self.width):
+                row += bytes(line[x * 3:x * 3 + 3]) * factor
+            rows.append(bytes(row) * factor)
+        return Picture(self.width * factor, self.height * factor, b"".join(rows))
+
+
+def probe_picture(width, height, negative=False):
+    """The picture that view-probe shows (its ProbePixel), or its negative."""
+    picture = Picture(width, height)
+    for y in range(height):
+        for x in range(width):
+            colour = (x * 255 // (width - 1), y * 255 // (height - 1),
+                      40 if (x // 32 + y // 32) % 2 == 0 else 220)
+            picture.put(x, y, [255 - c for c in colour] if negative else colour)
+    return picture
+
+
+def differences(got, want, limit=5):
+    """A short text of where two pictures differ; empty when they are the same."""
+    if (got.width, got.height) != (want.width, want.height):
+        return "size %dx%d, want %dx%d" % (got.width, got.height, want.width, want.height)
+    if got.rgb == want.rgb:
+        return ""
+    notes = []
+    count = 0
+    for y in range(want.height):
+        a = y * want.width * 3
+        if got.rgb[a:a + want.width * 3] == want.rgb[a:a + want.width * 3]:
+            continue
+        for x in range(want.width):
+            if got.at(x, y) != want.at(x, y):
+                count += 1
+                if len(notes) < limit:
+                    notes.append("(%d,%d) %s want %s" % (x, y, got.at(x, y), want.at(x, y)))
+    return "%d pixels differ: %s" % (count, "; ".join(notes))
+
+
+def scene_picture():
+    """A 320 × 200 picture of many colours: red across, green down, blue in squares."""
+    picture = Picture(320, 200)
+    for y in range(200):
+        for x in range(320):
+            picture.put(x, y, (x * 255 // 319, y * 255 // 199,
+                               30 if (x // 20 + y // 20) % 2 == 0 else 200))
+    return picture
+
+
+def board_screen(picture):
+    """The board's 512 × 480 screen with a Targa picture centred on it, as the viewer draws it."""
+    return picture.placed(512, 480, (512 - picture.width) // 2, (480 - picture.height) // 2)
+
+
+def viewer_draws(pictor, work):
+    """Skips the test unless the viewer draws a picture and reports on it: run headless, it must
+    print the report of scene.tga."""
+    try:
+        got = subprocess.run([pictor, "scene.tga"], stdin=subprocess.DEVNULL,
+                             capture_output=True, cwd=work, timeout=60,
+                             env={k: e for k, e in os.environ.items()
+                                  if k not in ("DISPLAY", "WAYLAND_DISPLAY")})
+    except subprocess.TimeoutExpired:
+        fail("pictor scene.tga < /dev/null did not end")
+    if b"320x200" not in got.stdout:
+        skip("the viewer does not draw yet: pictor scene.tga < /dev/null printed no report "
+             "(stdout %r, stderr %r)" % (got.stdout[-200:], got.stderr[-200:]))
+
+
+def write_targa(path, picture):
+    """An uncompressed 24-bit Targa file, rows stored from the bottom up as is usual. Each pixel
+    is stored red first, the channel order that the viewer's Targa reader takes."""
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, picture.width,
+                         picture.height, 24, 0)
+    rows = []
+    for y in reversed(range(picture.height)):
+        line = picture.rgb[y * picture.width * 3:(y + 1) * picture.width * 3]
+        rows.append(bytes(line))
+    with open(path, "wb") as out:
+        out.write(header + b"".join(rows))
+
+
+# ---------------------------------------------------------------------------------------------
+# The terminal view's arithmetic (platform/view-scaling.cpp), written out again from its rules.
+
+
+def fit_to_cells(width, height, columns, rows):
+    """(columns, rows, left, top) of the cells the picture takes, two pixels to a cell."""
+    if width * 2 * rows >= columns * height:
+        shown_width, shown_height = columns, max(1, columns * height // width)
+    else:
+        shown_width, shown_height = max(1, 2 * rows * width // height), 2 * rows
+    cell_rows = max(1, shown_height // 2)
+    return shown_width, cell_rows, (columns - shown_width) // 2, (rows - cell_rows) // 2
+
+
+def shrunk(picture, width, height):
+    """The picture at width × height: each pixel the rounded mean of the block it stands for."""
+    def spans(source, shown):
+        starts = [i * source // shown for i in range(shown + 1)]
+        return [(starts[i], max(starts[i + 1], starts[i] + 1)) for i in range(shown)]
+
+    out = Picture(width, height)
+    columns = spans(picture.width, width)
+    for y, (top, bottom) in enumerate(spans(picture.height, height)):
+        for x, (left, right) in enumerate(columns):
+            total = [0, 0, 0]
+            for row in range(top, bottom):
+                for column in range(left, right):
+                    pixel = picture.at(column, row)
+                    for c in range(3):
+                        total[c] += pixel[c]
+            count = (bottom - top) * (right - left)
+            out.put(x, y, [(t + count // 2) // count for t in total])
+    return out
+
+
+def expected_cells(picture, columns, rows):
+    """{(line, column): (upper colour, lower colour)} of the cells that show the picture."""
+    fit_columns, fit_rows, left, top = fit_to_cells(picture.width, picture.height, columns, rows)
+    small = shrunk(picture, fit_columns, 2 * fit_rows)
+    cells = {}
+    for line in range(fit_rows):
+        for column in range(fit_columns):
+            cells[(top + line, left + column)] = (small.at(column, 2 * line),
+                                                  small.at(column, 2 * line + 1))
+    return cells
+
+
+# ---------------------------------------------------------------------------------------------
+# A private X server
+
+
+class XServer:
+    """Xvfb on a display number of its own choosing, with the environment that reaches it."""
+
+    def __init__(self, width=1280, height=1024):
+        need_tools("Xvfb", "xdotool", "import")
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as answer:
+            while not number.endswith(b"\n"):
+                got = answer.read(1)
+                if not got:
+                    fail("Xvfb did not start")
+                number += got
+        self.env = dict(os.environ)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.env.pop("WAYLAND_DISPLAY", None)
+        # In the sanitizer build the leak scan at the program's end crashes in its tracer
+        # among the GL driver's worker threads, and the desktop bus library that SDL starts
+        # keeps a block of its own; the window's programs leave leak checks to the other tests.
+        options = self.env.get("ASAN_OPTIONS", "")
+        self.env["ASAN_OPTIONS"] = (options + ":" if options else "") + "detect_leaks=0"
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait()
+
+    def run(self, *arguments):
+        return subprocess.run(list(arguments), env=self.env, capture_output=True, text=True)
+
+    def windows(self, name):
+        got = self.run("xdotool", "search", "--name", name)
+        return got.stdout.split()
+
+    def window_size(self, window):
+        got = self.run("xdotool", "getwindowgeometry", "--shell", window)
+        fields = dict(line.split("=", 1) for line in got.stdout.split() if "=" in line)
+        return int(fields.get("WIDTH", 0)), int(fields.get("HEIGHT", 0))
+
+    def screenshot(self, window):
+        got = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
+                             env=self.env, capture_output=True)
+        parts = got.stdout.split(maxsplit=4)
+        if got.returncode != 0 or len(parts) < 5 or parts[0] != b"P6" or parts[3] != b"255":
+            return None
+        width, height = int(parts[1]), int(parts[2])
+        rgb = parts[4][:width * height * 3]
+        return Picture(width, height, rgb) if len(rgb) == width * height * 3 else None
+
+    def keys(self, window, *keys):
+        self.run("xdotool", "windowfocus", "--sync", window)
+        got = self.run("xdotool", "key", "--delay", "30", *keys)
+        if got.returncode != 0:
+            fail("xdotool key: " + got.stderr)
+
+
+def wait_for_screenshot(x, window, want, timeout, what):
+    """Waits until the window shows exactly want; fails with the differences of the last try."""
+    last = ["no screenshot"]
+
+    def matches():
+        shot = x.screenshot(window)
+        last[0] = differences(shot, want) if shot is not None else "no screenshot"
+        return last[0] == ""
+
+    deadline = time.monotonic() + timeout
+    while not matches():
+        if time.monotonic() > deadline:
+            fail(what + ": " + last[0])
+        time.sleep(0.2)
+
+
+# ---------------------------------------------------------------------------------------------
+# A private tmux server
+
+
+class Tmux:
+    def __init__(self):
+        need_tools("tmux")
+        self.socket = "pictor-test-%d" % os.getpid()
+        self.base = ["tmux", "-L", self.socket, "-f", "/dev/null"]
+        # No display reaches the panes: the programs there must choose the terminal view.
+        self.env = {k: e for k, e in os.environ.items()
+                    if k not in ("DISPLAY", "WAYLAND_DISPLAY", "TMUX")}
+
+    def __call__(self, *arguments, check=True):
+        got = subprocess.run(self.base + list(arguments), capture_output=True, text=True,
+                             env=self.env)
+        if check and got.returncode != 0:
+            fail("tmux %s: %s" % (" ".join(arguments), got.stderr.strip()))
+        return got.stdout
+
+    def start(self, name, columns, rows, command, directory):
+        self("new-session", "-d", "-s", name, "-x", str(columns), "-y", str(rows), "-c",
+             directory, command)
+        self("set-option", "-t", name, "status", "off")
+
+    def pane(self, name, field):
+        return self("display-message", "-p", "-t", name, "#{%s}" % field).strip()
+
+    def text(self, name):
+        return self("capture-pane", "-p", "-t", name)
+
+    def server_pid(self):
+        return int(self("display-message", "-p", "#{pid}").strip())
+
+    def stop(self):
+        self("kill-server", check=False)
+
+    def cells(self, name):
+        """{(line, column): (character, foreground, background)} of the pane's cells that are
+        not blank; colours as (r, g, b) or None for the default."""
+        raw = subprocess.run(self.base + ["capture-pane", "-e", "-p", "-t", name],
+                             capture_output=True, env=self.env).stdout.decode("utf-8", "replace")
+        cells = {}
+        foreground = background = None
+        line = column = 0
+        i = 0
+        while i < len(raw):
+            ch = raw[i]
+            if ch == "\x1b" and i + 1 < len(raw) and raw[i + 1] == "[":
+                end = i + 2
+                while end < len(raw) and not ("@" <= raw[end] <= "~"):
+                    end += 1
+                if raw[end] == "m":
+                    foreground, background = apply_sgr(raw[i + 2:end], foreground, background)
+                i = end + 1
+                continue
+            if ch == "\n":
+                line += 1
+                column = 0
+            else:
+                if ch != " " or background is not None:
+                    cells[(line, column)] = (ch, foreground, background)
+                column += 1
+            i += 1
+        return cells
+
+
+def apply_sgr(parameters, foreground, background):
+    values = [int(v) if v else 0 for v in parameters.split(";")] if parameters else [0]
+    i = 0
+    while i < len(values):
+        v = values[i]
+        if v == 0:
+            foreground = background = None
+        elif v == 39:
+            foreground = None
+        elif v == 49:
+            background = None
+        elif v in (38, 48) and i + 4 < len(values) and values[i + 1] == 2:
+            colour = tuple(values[i + 2:i + 5])
+            if v == 38:
+                foreground = colour
+            else:
+                background = colour
+            i += 4
+        elif v in (38, 48) and i + 2 < len(values) and values[i + 1] == 5:
+            i += 2
+        i += 1
+    return foreground, background
+
+
+def cell_differences(cells, want, limit=5):
+    """A short text of how the pane's cells differ from the expected half-block cells."""
+    notes = []
+    count = 0
+    for place, (upper, lower) in sorted(want.items()):
+        got = cells.get(place)
+        if got != ("\u2580", upper, lower):
+            count += 1
+            if len(notes) < limit:
+                notes.append("%s %s want %s" % (place, got, ("\u2580", upper, lower)))
+    stray = [place for place in cells if place not in want]
+    if stray:
+        count += len(stray)
+        notes.append("%d cells outside the picture, first %s %s" %
+                     (len(stray), min(stray), cells[min(stray)]))
+    return "%d cells differ: %s" % (count, "; ".join(notes)) if count else ""
+
+
+def wait_for_cells(tmux, name, want, timeout, what):
+    last = [""]
+
+    def matches():
+        last[0] = cell_differences(tmux.cells(name), want)
+        return last[0] == ""
+
+    deadline = time.monotonic() + timeout
+    while not matches():
+        if time.monotonic() > deadline:
+            fail(what + ": " + last[0])
+        time.sleep(0.2)
+
+
+def child_pid(pid, name):
+    """The child of a process of ours that runs the program name, or None."""
+    try:
+        with open("/proc/%d/task/%d/children" % (pid, pid)) as children:
+            found = children.read().split()
+        for child in found:
+            with open("/proc/%s/comm" % child) as comm:
+                if comm.read().strip() == name[:15]:
+                    return int(child)
+    except OSError:
+        pass
+    return None
+
+
+# ---------------------------------------------------------------------------------------------
+# The window's tone, as SDL's disk audio driver writes it (signed 16-bit samples, one channel).
+
+
+def tone_bursts(path, rate=48000):
+    """[(start ms, length ms, hertz)] of the stretches of sound in the file that have ended:
+    a tenth of a second of silence has followed them."""
+    try:
+        with open(path, "rb") as sound:
+            data = sound.read()
+    except OSError:
+        return []
+    samples = struct.unpack("<%dh" % (len(data) // 2), data[:len(data) // 2 * 2])
+    quiet = rate * 5 // 1000  # a pause longer than this ends a burst
+    bursts = []
+    start = last = None
+    for i, value in enumerate(samples):
+        if value != 0:
+            if start is None or i - last > quiet:
+                if start is not None:
+                    bursts.append((start, last))
+                start = i
+            last = i
+    if start is not None and len(samples) - last > rate // 10:
+        bursts.append((start, last))
+    found = []
+    for a, b in bursts:
+        flips = sum(1 for i in range(a + 1, b + 1) if (samples[i] > 0) != (samples[i - 1] > 0))
+        length = (b - a + 1) / rate
+        found.append((a * 1000 / rate, length * 1000, flips / 2 / length if length else 0))
+    return found
+
+
+def disk_audio(env, path):
+    env = dict(env)
+    env["SDL_AUDIODRIVER"] = "disk"
+    env["SDL_DISKAUDIOFILE"] = path
+    return env
+
+
+def work_directory():
+    return tempfile.TemporaryDirectory(prefix="pictor-output-")

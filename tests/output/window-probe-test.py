@@ -1,0 +1,102 @@
+"""The window for real, on a picture of the test's own choosing: view-probe under Xvfb. The
+window's title and size, its picture pixel by pixel at the whole-factor scale, the keys typed in
+it, a new picture, letterboxing after a resize, the two beeps, and closing it as Esc.
+
+    window-probe-test.py VIEW-PROBE CLOSE-WINDOW
+"""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import view_checks as v  # noqa: E402
+
+
+def main():
+    probe, close_window = sys.argv[1], sys.argv[2]
+    x = v.XServer(1280, 1024)
+    try:
+        with v.work_directory() as work:
+            run(x, probe, close_window, work)
+    finally:
+        x.stop()
+
+
+def run(x, probe, close_window, work):
+    key_log = os.path.join(work, "keys")
+    sound = os.path.join(work, "tone.raw")
+    with open(os.path.join(work, "out"), "w") as out, open(os.path.join(work, "err"), "w") as err:
+        program = subprocess.Popen([probe, "scene.tga", "512", "480", key_log],
+                                   env=v.disk_audio(x.env, sound), stdin=subprocess.DEVNULL,
+                                   stdout=out, stderr=err, cwd=work)
+    try:
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 10, "the window")[0]
+        # 512 × 480 twice fits 1280 × 1024 less the frame's allowance; three times does not.
+        if x.window_size(window) != (1024, 960):
+            v.fail("window size %s, want 1024x960" % (x.window_size(window),))
+        v.wait_for_screenshot(x, window, v.probe_picture(512, 480).enlarged(2), 10,
+                              "the picture at twice its size")
+
+        x.keys(window, "r", "shift+r", "Left", "F1", "ctrl+c", "Return", "Tab", "adiaeresis",
+               "n")
+        v.wait_for_screenshot(x, window, v.probe_picture(512, 480, True).enlarged(2), 10,
+                              "the new picture")
+
+        # A window of another shape: the picture keeps its aspect, with black bars beside it.
+        x.run("xdotool", "windowsize", "--sync", window, "700", "500")
+        negative = v.probe_picture(512, 480, True)
+
+        def letterboxed():
+            shot = x.screenshot(window)
+            if shot is None or (shot.width, shot.height) != (700, 500):
+                return False
+            # Letterbox(512, 480, 700, 500): 533 × 500 at column 83.
+            for y in range(0, 500, 7):
+                row = [shot.at(column, y) for column in range(700)]
+                if any(c != (0, 0, 0) for c in row[:83] + row[616:]):
+                    return False
+                if any(c == (0, 0, 0) for c in row[84:615]):
+                    return False
+            # Nearest pixel: the centre shows one of the picture's pixels near its centre
+            # (renderers round the half-way case either way).
+            centre = shot.at(83 + 533 // 2, 250)
+            return any(centre == negative.at(column, row)
+                       for column in range(254, 259) for row in range(238, 243))
+
+        v.wait_until(letterboxed, 10, "the letterboxed picture after the resize", 0.2)
+
+        x.keys(window, "b")
+        bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) == 2 and v.tone_bursts(sound),
+                              10, "two tones in the sound file")
+        for start, length, hertz in bursts:
+            if not (100 <= length <= 300 and 430 <= hertz <= 450):
+                v.fail("tones %s, want two of 440 Hz, about 200 ms" % bursts)
+        gap = bursts[1][0] - bursts[0][0] - bursts[0][1]
+        if not 15 <= gap <= 80:
+            v.fail("tones %s: the pause between them is %.0f ms" % (bursts, gap))
+
+        # Closing the window counts as Esc.
+        subprocess.run([close_window, window], env=x.env, check=True)
+        code = program.wait(10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    with open(os.path.join(work, "out")) as out:
+        output = out.read()
+    with open(key_log) as keys:
+        logged = keys.read().split()
+    want = "72 52 00 4b 00 3b 03 0d 09 84 6e 62 1b".split()
+    if logged != want:
+        v.fail("keys %s, want %s" % (logged, want))
+    if code != 0 or output != "probe done\n":
+        with open(os.path.join(work, "err")) as err:
+            v.fail("exit code %d, output %r, errors %s" % (code, output, err.read()[-3000:]))
+    if x.windows("^Pictor - "):
+        v.fail("the window is still there after the return to text mode")
+    print("window probe: ok")
+
+
+if __name__ == "__main__":
+    main()
