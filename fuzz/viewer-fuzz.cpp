@@ -27,7 +27,6 @@ constexpr uint32_t kScreenWords = 480u * 1024u;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  static const char* const kExtensions[] = {"tga", "raw", "pic", "pxl"};
   static const ImageFormat kFormats[] = {ifTga, ifRaw, ifPic, ifPxl};
   const unsigned format = data[0] % 4;
   const size_t keys = data[1] % 8;
