@@ -69,8 +69,9 @@ inline void HostBusWritePair(uint32_t pcAddress, uint16_t first, uint16_t second
   using namespace board_bus;
   const uint32_t address = Port.Address;
   const uint32_t step = Port.WriteStep;
-  // The step is 0 or 10h, so the second word's address below the limit covers the first's.
-  if (pcAddress == kHstdataPc && address + step < Port.FastLimit) [[likely]] {
+  // Both words in display memory; the first test keeps the sum from wrapping at 32 bits.
+  if (pcAddress == kHstdataPc && address < Port.FastLimit && address + step < Port.FastLimit)
+      [[likely]] {
     DisplayMemory[address >> 4] = first;
     DisplayMemory[(address + step) >> 4] = second;
     Port.Address = address + 2 * step;

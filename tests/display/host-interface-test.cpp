@@ -205,4 +205,38 @@ TEST_F(HostInterface, AfterASwitchNeitherReadsNorWritesAdvance) {
   EXPECT_EQ(BoardWord(0x110), 0x0000);
 }
 
+// A pair of words is the same as two writes wherever the address stands: inside display memory,
+// at its last word, outside it, where the address wraps at 32 bits, and without INCW.
+TEST_F(HostInterface, APairOfWordsIsTwoWrites) {
+  struct Case {
+    uint32_t Address;
+    uint16_t Control;
+  } cases[] = {
+      {0x00000100, 0xD800}, {0x007FFFF0, 0xD800}, {0x00800000, 0xD800},
+      {0xFFFFFFF0, 0xD800}, {0x00000100, 0xC000}, {0xFFFFFEE0, 0xC000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Address);
+    uint32_t addressAfter[2];
+    uint16_t words[2][3];
+    for (int pair = 0; pair < 2; ++pair) {
+      ResetTestDouble();
+      HostWrite(HSTCTL, c.Control);
+      SetBoardAddress(uint16_t(c.Address >> 16), uint16_t(c.Address));
+      if (pair == 1) {
+        HostWritePair(HSTDATA, 0x1234, 0x0056);
+      } else {
+        HostWrite(HSTDATA, 0x1234);
+        HostWrite(HSTDATA, 0x0056);
+      }
+      addressAfter[pair] = BoardHostAddress();
+      words[pair][0] = BoardRead(c.Address);
+      words[pair][1] = BoardRead(c.Address + 0x10);
+      words[pair][2] = BoardRead(0);
+    }
+    EXPECT_EQ(addressAfter[1], addressAfter[0]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(words[1][i], words[0][i]) << i;
+  }
+}
+
 }  // namespace
