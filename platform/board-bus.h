@@ -69,9 +69,8 @@ inline void HostBusWritePair(uint32_t pcAddress, uint16_t first, uint16_t second
   using namespace board_bus;
   const uint32_t address = Port.Address;
   const uint32_t step = Port.WriteStep;
-  // Both words in display memory; the first test keeps the sum from wrapping at 32 bits.
-  if (pcAddress == kHstdataPc && address < Port.FastLimit && address + step < Port.FastLimit)
-      [[likely]] {
+  // Both words in display memory (the sum taken in 64 bits, so that it cannot wrap).
+  if (pcAddress == kHstdataPc && uint64_t{address} + step < Port.FastLimit) [[likely]] {
     DisplayMemory[address >> 4] = first;
     DisplayMemory[(address + step) >> 4] = second;
     Port.Address = address + 2 * step;
