@@ -16,24 +16,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import view_checks as v  # noqa: E402
 
 
-def shell(command):
-    return ("sh -c 'stty -g > before; %s; echo \"exit $?\"; stty -g > after; exec sleep 600'" %
-            command)
-
-
-def check_restored(tmux, name, work, exit_code, what):
-    v.wait_until(lambda: "exit %d" % exit_code in tmux.text(name), 20,
-                 "exit %d %s" % (exit_code, what))
-    v.wait_until(lambda: os.path.exists(os.path.join(work, "after")), 5, "stty after " + what)
-    if tmux.pane(name, "alternate_on") != "0":
-        v.fail("still on the alternate screen " + what)
-    if tmux.pane(name, "cursor_flag") != "1":
-        v.fail("cursor hidden " + what)
-    with open(os.path.join(work, "before")) as before, open(os.path.join(work, "after")) as after:
-        if before.read() != after.read():
-            v.fail("terminal settings not restored " + what)
-
-
 def main():
     pictor = sys.argv[1]
     with v.work_directory() as work:
@@ -53,7 +35,7 @@ def main():
 
 
 def view_and_quit(tmux, pictor, work, scene):
-    tmux.start("view", 120, 50, shell(pictor + " scene.tga"), work)
+    tmux.start("view", 120, 50, v.restore_shell(pictor + " scene.tga"), work)
     tmux("set-option", "-g", "monitor-bell", "on")
     v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), 20,
                      "the picture on 120 x 50 cells")
@@ -70,7 +52,7 @@ def view_and_quit(tmux, pictor, work, scene):
     v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), 20,
                      "the picture in full colour again after C")
     tmux("send-keys", "-t", "view", "q")
-    check_restored(tmux, "view", work, 0, "after Q")
+    v.check_restored(tmux, "view", work, 0, "after Q")
     text = tmux.text("view")
     if "scene.tga" not in text or "320x200" not in text:
         v.fail("the report is not readable after Q: %r" % text)
@@ -83,8 +65,8 @@ def error_in_first_drawing(tmux, pictor, work):
         data = whole.read()
     with open(os.path.join(work, "short.tga"), "wb") as short:
         short.write(data[:18 + 320 * 3 * 100])
-    tmux.start("short", 120, 50, shell(pictor + " short.tga 2>&1"), work)
-    check_restored(tmux, "short", work, 100, "after the run-time I/O error")
+    tmux.start("short", 120, 50, v.restore_shell(pictor + " short.tga 2>&1"), work)
+    v.check_restored(tmux, "short", work, 100, "after the run-time I/O error")
     text = tmux.text("short")
     if "run-time I/O error 100" not in text:
         v.fail("the error report is not readable: %r" % text)
@@ -95,7 +77,7 @@ def term_in_first_drawing(tmux, pictor, work):
     # after the first drawn row, fills the terminal's buffer (48,000 cells): the viewer waits
     # inside that write, in its first drawing, with half a frame out, when SIGTERM comes.
     os.mkfifo(os.path.join(work, "go"))
-    tmux.start("term", 400, 150, shell("read go < go; " + pictor + " scene.tga"), work)
+    tmux.start("term", 400, 150, v.restore_shell("read go < go; " + pictor + " scene.tga"), work)
     server = tmux.server_pid()
     shell_pid = int(tmux.pane("term", "pane_pid"))
     os.kill(server, signal.SIGSTOP)
@@ -108,7 +90,7 @@ def term_in_first_drawing(tmux, pictor, work):
         time.sleep(0.2)
     finally:
         os.kill(server, signal.SIGCONT)
-    check_restored(tmux, "term", work, 128 + signal.SIGTERM, "after SIGTERM in the drawing")
+    v.check_restored(tmux, "term", work, 128 + signal.SIGTERM, "after SIGTERM in the drawing")
 
 
 if __name__ == "__main__":

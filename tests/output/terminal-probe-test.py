@@ -15,26 +15,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import view_checks as v  # noqa: E402
 
 
-def shell(command):
-    """A pane's command: the probe between two records of the terminal's settings; the pane
-    stays afterwards so that its state can be read."""
-    return ("sh -c 'stty -g > before; %s; echo \"exit $?\"; stty -g > after; exec sleep 600'" %
-            command)
-
-
-def check_restored(tmux, name, work, exit_code, what):
-    v.wait_until(lambda: "exit %d" % exit_code in tmux.text(name), 10,
-                 "exit %d %s" % (exit_code, what))
-    v.wait_until(lambda: os.path.exists(os.path.join(work, "after")), 5, "stty after " + what)
-    if tmux.pane(name, "alternate_on") != "0":
-        v.fail("still on the alternate screen " + what)
-    if tmux.pane(name, "cursor_flag") != "1":
-        v.fail("cursor hidden " + what)
-    with open(os.path.join(work, "before")) as before, open(os.path.join(work, "after")) as after:
-        if before.read() != after.read():
-            v.fail("terminal settings not restored " + what)
-
-
 def main():
     probe = sys.argv[1]
     tmux = v.Tmux()
@@ -51,7 +31,7 @@ def main():
 
 
 def keys_and_resize(tmux, probe, work):
-    tmux.start("keys", 120, 50, shell(probe + " scene.tga 512 480 keys"), work)
+    tmux.start("keys", 120, 50, v.restore_shell(probe + " scene.tga 512 480 keys"), work)
     v.wait_for_cells(tmux, "keys", v.expected_cells(v.probe_picture(512, 480), 120, 50), 10,
                      "the picture on 120 x 50 cells")
     if tmux.pane("keys", "alternate_on") != "1" or tmux.pane("keys", "cursor_flag") != "0":
@@ -63,7 +43,7 @@ def keys_and_resize(tmux, probe, work):
     v.wait_for_cells(tmux, "keys", v.expected_cells(v.probe_picture(512, 480, True), 80, 24), 10,
                      "the picture redrawn on 80 x 24 cells")
     tmux("send-keys", "-t", "keys", "Escape")
-    check_restored(tmux, "keys", work, 0, "after Esc")
+    v.check_restored(tmux, "keys", work, 0, "after Esc")
     text = tmux.text("keys")
     if "probe done" not in text:
         v.fail("the text after the picture is not readable: %r" % text)
@@ -75,13 +55,13 @@ def keys_and_resize(tmux, probe, work):
 
 def term_while_drawing(tmux, probe, work):
     # 480 rows, 20 ms each: the drawing lasts about ten seconds.
-    tmux.start("drawing", 100, 40, shell(probe + " scene.tga 512 480 keys 20"), work)
+    tmux.start("drawing", 100, 40, v.restore_shell(probe + " scene.tga 512 480 keys 20"), work)
     v.wait_until(lambda: tmux.pane("drawing", "alternate_on") == "1", 10, "the picture")
     shell_pid = int(tmux.pane("drawing", "pane_pid"))
     pid = v.wait_until(lambda: v.child_pid(shell_pid, "view-probe"), 10, "the probe's process")
     time.sleep(1)
     os.kill(pid, signal.SIGTERM)
-    check_restored(tmux, "drawing", work, 128 + signal.SIGTERM, "after SIGTERM mid-drawing")
+    v.check_restored(tmux, "drawing", work, 128 + signal.SIGTERM, "after SIGTERM mid-drawing")
 
 
 def term_while_writing(tmux, probe, work):
@@ -89,7 +69,7 @@ def term_while_writing(tmux, probe, work):
     # terminal's buffer and the probe waits inside its write, half a frame out.
     os.mkfifo(os.path.join(work, "go"))
     tmux.start("writing", 400, 150,
-               shell("read go < go; " + probe + " scene.tga 512 480 keys 20"), work)
+               v.restore_shell("read go < go; " + probe + " scene.tga 512 480 keys 20"), work)
     server = tmux.server_pid()
     shell_pid = int(tmux.pane("writing", "pane_pid"))
     os.kill(server, signal.SIGSTOP)
@@ -102,7 +82,7 @@ def term_while_writing(tmux, probe, work):
         time.sleep(0.2)
     finally:
         os.kill(server, signal.SIGCONT)
-    check_restored(tmux, "writing", work, 128 + signal.SIGTERM, "after SIGTERM mid-frame")
+    v.check_restored(tmux, "writing", work, 128 + signal.SIGTERM, "after SIGTERM mid-frame")
 
 
 if __name__ == "__main__":

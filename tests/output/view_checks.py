@@ -405,6 +405,28 @@ def cell_differences(cells, want, limit=5):
     return "%d cells differ: %s" % (count, "; ".join(notes)) if count else ""
 
 
+def restore_shell(command):
+    """A pane's command: the program between two records of the terminal's settings; the pane
+    stays afterwards so that its state can be read."""
+    return ("sh -c 'stty -g > before; %s; echo \"exit $?\"; stty -g > after; exec sleep 600'" %
+            command)
+
+
+def check_restored(tmux, name, work, exit_code, what, timeout=20):
+    """The program in the pane has ended with exit_code and left the terminal as it found it:
+    main screen, cursor shown, the same settings."""
+    wait_until(lambda: "exit %d" % exit_code in tmux.text(name), timeout,
+               "exit %d %s" % (exit_code, what))
+    wait_until(lambda: os.path.exists(os.path.join(work, "after")), 5, "stty after " + what)
+    if tmux.pane(name, "alternate_on") != "0":
+        fail("still on the alternate screen " + what)
+    if tmux.pane(name, "cursor_flag") != "1":
+        fail("cursor hidden " + what)
+    with open(os.path.join(work, "before")) as before, open(os.path.join(work, "after")) as after:
+        if before.read() != after.read():
+            fail("terminal settings not restored " + what)
+
+
 def wait_for_cells(tmux, name, want, timeout, what):
     last = [""]
 
