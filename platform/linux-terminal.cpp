@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "platform/linux-output.h"
 
@@ -64,9 +65,12 @@ void RestoreTerminal() {
     WriteAll(STDOUT_FILENO, kLeave, sizeof kLeave - 1);
   }
   if (termiosSaved.exchange(false)) {
+    const int savedErrno = errno;  // this may run inside a signal handler
     // Keys typed ahead must not reach the shell after the program.
     tcflush(STDIN_FILENO, TCIFLUSH);
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+    while (tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios) != 0 && errno == EINTR) {
+    }
+    errno = savedErrno;
   }
 }
 
