@@ -158,6 +158,9 @@ def main():
     tmux = Tmux(work)
     views = []
     try:
+        # A session that outlives the cases: killing a case's session then never takes the
+        # server down just as the next case starts one.
+        tmux('new-session', '-d', '-s', 'keep', 'sleep 600')
         for phase, picture in (('drawing', 'stats-scattered.tga'), ('scan', 'stats-rising.tga')):
             shutil.copy(os.path.join(samples, picture), work)
             for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
