@@ -226,8 +226,8 @@ def targa_mode3(data):
 def load_sample_checker():
     path = os.path.join(SOURCE, "samples", "check-samples")
     loader = importlib.machinery.SourceFileLoader("check_samples", path)
-    spec = importlib.util.spec_from_loader("check_samples", loader)
-    module = importlib.util.module_from_spec(spec)
+    loaded = importlib.util.spec_from_loader("check_samples", loader)
+    module = importlib.util.module_from_spec(loaded)
     loader.exec_module(module)
     return module
 
