@@ -124,7 +124,8 @@ void ViewLoop() {
         }
         break;
       default:
-        break;  // keys outside the table, and both codes of a key without a character
+        break;  // keys outside the table; a key without a character comes as 0, then its scan
+                // code, each taken here on its own
     }
   }
   // The report reads a count of 0 as statistics that were not completed.
