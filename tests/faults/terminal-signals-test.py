@@ -65,6 +65,16 @@ class Tmux:
                        stderr=subprocess.DEVNULL)
 
 
+def settings_written(path):
+    """Whether stty has finished writing its line to path: the shell creates the file before
+    stty runs, so it can exist while still empty."""
+    try:
+        with open(path) as f:
+            return f.read().endswith('\n')
+    except OSError:
+        return False
+
+
 def child_of(parent, program):
     """The process id of parent's child that runs program, or None."""
     try:
@@ -136,7 +146,7 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
     os.kill(pid, number)
     wait_until(lambda: 'exit %d' % (128 + number) in tmux.text(name), 20,
                'end by signal %d (%s); the pane shows %r' % (number, name, tmux.text(name)))
-    wait_until(lambda: os.path.exists(os.path.join(work, 'after')), 5, 'stty after ' + name)
+    wait_until(lambda: settings_written(os.path.join(work, 'after')), 5, 'stty after ' + name)
     with open(os.path.join(work, 'before')) as before, open(os.path.join(work, 'after')) as after:
         if before.read() != after.read():
             fail('%s: terminal settings not restored' % name)

@@ -405,6 +405,16 @@ def cell_differences(cells, want, limit=5):
     return "%d cells differ: %s" % (count, "; ".join(notes)) if count else ""
 
 
+def settings_written(path):
+    """Whether stty has finished writing its line to path: the shell creates the file before
+    stty runs, so it can exist while still empty."""
+    try:
+        with open(path) as f:
+            return f.read().endswith("\n")
+    except OSError:
+        return False
+
+
 def restore_shell(command):
     """A pane's command: the program between two records of the terminal's settings; the pane
     stays afterwards so that its state can be read."""
@@ -417,7 +427,7 @@ def check_restored(tmux, name, work, exit_code, what, timeout=20):
     main screen, cursor shown, the same settings."""
     wait_until(lambda: "exit %d" % exit_code in tmux.text(name), timeout,
                "exit %d %s" % (exit_code, what))
-    wait_until(lambda: os.path.exists(os.path.join(work, "after")), 5, "stty after " + what)
+    wait_until(lambda: settings_written(os.path.join(work, "after")), 5, "stty after " + what)
     if tmux.pane(name, "alternate_on") != "0":
         fail("still on the alternate screen " + what)
     if tmux.pane(name, "cursor_flag") != "1":
