@@ -8,7 +8,6 @@ first drawing: both must leave the terminal restored all the same.
 """
 
 import os
-import signal
 import sys
 import time
 
@@ -76,21 +75,8 @@ def term_in_first_drawing(tmux, pictor, work):
     # tmux stopped reads nothing, so the first frame, written at the first look at the keyboard
     # after the first drawn row, fills the terminal's buffer (48,000 cells): the viewer waits
     # inside that write, in its first drawing, with half a frame out, when SIGTERM comes.
-    os.mkfifo(os.path.join(work, "go"))
-    tmux.start("term", 400, 150, v.restore_shell("read go < go; " + pictor + " scene.tga"), work)
-    server = tmux.server_pid()
-    shell_pid = int(tmux.pane("term", "pane_pid"))
-    os.kill(server, signal.SIGSTOP)
-    try:
-        with open(os.path.join(work, "go"), "w") as go:
-            go.write("go\n")
-        pid = v.wait_until(lambda: v.child_pid(shell_pid, "pictor"), 10, "the viewer's process")
-        time.sleep(1)
-        os.kill(pid, signal.SIGTERM)
-        time.sleep(0.2)
-    finally:
-        os.kill(server, signal.SIGCONT)
-    v.check_restored(tmux, "term", work, 128 + signal.SIGTERM, "after SIGTERM in the drawing")
+    v.term_while_writing(tmux, "term", work, pictor + " scene.tga", "pictor",
+                         "after SIGTERM in the drawing")
 
 
 if __name__ == "__main__":

@@ -67,22 +67,8 @@ def term_while_drawing(tmux, probe, work):
 def term_while_writing(tmux, probe, work):
     # tmux stopped reads nothing, so the probe's first frame (48,000 cells) fills the
     # terminal's buffer and the probe waits inside its write, half a frame out.
-    os.mkfifo(os.path.join(work, "go"))
-    tmux.start("writing", 400, 150,
-               v.restore_shell("read go < go; " + probe + " scene.tga 512 480 keys 20"), work)
-    server = tmux.server_pid()
-    shell_pid = int(tmux.pane("writing", "pane_pid"))
-    os.kill(server, signal.SIGSTOP)
-    try:
-        with open(os.path.join(work, "go"), "w") as go:
-            go.write("go\n")
-        pid = v.wait_until(lambda: v.child_pid(shell_pid, "view-probe"), 10, "the probe's process")
-        time.sleep(1)
-        os.kill(pid, signal.SIGTERM)
-        time.sleep(0.2)
-    finally:
-        os.kill(server, signal.SIGCONT)
-    v.check_restored(tmux, "writing", work, 128 + signal.SIGTERM, "after SIGTERM mid-frame")
+    v.term_while_writing(tmux, "writing", work, probe + " scene.tga 512 480 keys 20",
+                         "view-probe", "after SIGTERM mid-frame")
 
 
 if __name__ == "__main__":

@@ -437,6 +437,27 @@ def check_restored(tmux, name, work, exit_code, what, timeout=20):
             fail("terminal settings not restored " + what)
 
 
+def term_while_writing(tmux, name, work, command, program, what):
+    """Runs command in a wide pane whose tmux server is stopped, so that it reads nothing: the
+    program's first frame fills the terminal's buffer and the program waits inside that write,
+    half a frame out, when SIGTERM comes. Then the terminal must be restored all the same."""
+    os.mkfifo(os.path.join(work, "go"))
+    tmux.start(name, 400, 150, restore_shell("read go < go; " + command), work)
+    server = tmux.server_pid()
+    shell_pid = int(tmux.pane(name, "pane_pid"))
+    os.kill(server, signal.SIGSTOP)
+    try:
+        with open(os.path.join(work, "go"), "w") as go:
+            go.write("go\n")
+        pid = wait_until(lambda: child_pid(shell_pid, program), 10, "the %s process" % program)
+        time.sleep(1)
+        os.kill(pid, signal.SIGTERM)
+        time.sleep(0.2)
+    finally:
+        os.kill(server, signal.SIGCONT)
+    check_restored(tmux, name, work, 128 + signal.SIGTERM, what)
+
+
 def wait_for_cells(tmux, name, want, timeout, what):
     last = [""]
 
