@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/bench-support.h"
-#include "platform/board-bus.h"
+#include "machine/board-bus.h"
 #include "viewer/view-loop.h"
 
 namespace bench {

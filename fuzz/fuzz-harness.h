@@ -33,8 +33,8 @@
 #include "common/program-identity.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
+#include "host/double/test-double.h"
 #include "platform/platform.h"
-#include "platform/test-double.h"
 #include "render/window-placement.h"
 
 namespace fuzz {

@@ -14,7 +14,7 @@
 
 #include "display/display-modes.h"
 #include "fuzz/fuzz-harness.h"
-#include "platform/board-bus.h"
+#include "machine/board-bus.h"
 #include "viewer/statistics-report.h"
 #include "viewer/view-loop.h"
 

@@ -32,8 +32,8 @@
 // ---------------------------------------------------------------------------------------------
 // Program start and end
 
-int ArgumentCount();                       // arguments after the program's own name
-std::string_view Argument(int index);      // 1 .. ArgumentCount(); empty outside that range
+int ArgumentCount();                   // arguments after the program's own name
+std::string_view Argument(int index);  // 1 .. ArgumentCount(); empty outside that range
 std::string_view ExecutablePath();
 [[noreturn]] void EndProgram(int exitCode);
 
@@ -54,9 +54,6 @@ void ConsoleText(ConsoleStream stream, std::string_view cp437);
 void ConsoleBytes(ConsoleStream stream, std::string_view bytes);
 // A number in decimal, right-aligned with blanks in a field of at least width characters.
 void ConsoleNumber(ConsoleStream stream, int64_t value, int width);
-// Setting the text mode: clears the text screen and homes the cursor when standard output is a
-// terminal; writes nothing otherwise. Also closes the picture's window or terminal view.
-void ClearTextScreen();
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard. One character code per read; a key without a character arrives as 0 followed by its
@@ -73,10 +70,10 @@ uint8_t ReadKey();
 struct ByteFile {
   int Descriptor = -1;
   uint8_t NameLength = 0;
-  char Name[256] = {};          // the bound name, at most 255 characters, zero-terminated
-  size_t Position = 0;          // next unread byte of Buffer
-  size_t Filled = 0;            // bytes of Buffer that hold file data
-  uint8_t Buffer[64 * 1024];    // read-ahead; callers still see one read per request
+  char Name[256] = {};        // the bound name, at most 255 characters, zero-terminated
+  size_t Position = 0;        // next unread byte of Buffer
+  size_t Filled = 0;          // bytes of Buffer that hold file data
+  uint8_t Buffer[64 * 1024];  // read-ahead; callers still see one read per request
 };
 
 // Binds the file variable to a name (cut to 255 characters); opens nothing.
@@ -120,16 +117,9 @@ void SpeakerOff();
 void Delay(uint16_t milliseconds);
 
 // ---------------------------------------------------------------------------------------------
-// Video BIOS (interrupt 10h) and the VGA's ports, served by the VGA stand-in. Functions used:
-// AH=00h set mode (AL 03h text, 13h graphics cleared, 93h graphics kept), AH=0Ch write dot,
-// AH=0Dh read dot, AX=1010h set colour register, AX=1015h read colour register.
-
-struct BiosRegisters {
-  uint16_t AX = 0, BX = 0, CX = 0, DX = 0;
-};
-void VideoBios(BiosRegisters& registers);
-void PortOut(uint16_t port, uint8_t value);
-
-// The graphics board's host registers in the PC's memory: HostBusRead and HostBusWrite take the
-// PC's physical address (segment × 16 + offset) of a 16-bit word.
-#include "board-bus.h"
+// Video: the video BIOS and the VGA's ports (BiosRegisters, VideoBios, PortOut), and the graphics
+// board's host registers in the PC's memory (HostBusRead, HostBusWrite and HostBusWritePair take
+// the PC's physical address, segment × 16 + offset, of a 16-bit word). The emulated machine
+// serves them; the board's data path is inline, since the drawing loops call it once a pixel.
+#include "machine/board-bus.h"
+#include "machine/video-bios.h"

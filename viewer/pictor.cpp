@@ -5,15 +5,9 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "platform/platform.h"
+#include "viewer/banner.h"
 #include "viewer/statistics-report.h"
 #include "viewer/view-loop.h"
-
-void ShowBanner() {
-  ConsoleText(ConsoleStream::Output,
-              "Pictor image viewer  Version 1.00.\n"
-              "Copyright (c) 2026 the Pictor authors.\n"
-              "\n");
-}
 
 void ShowUsage() {
   ShowBanner();

@@ -1,8 +1,8 @@
 // The viewer's entry and its own texts.
 //
 //   PictorMain()    the start-up steps in their order, then one viewing run
-//   ShowBanner()    the three banner lines (also at the head of the statistics report)
-//   ShowUsage()     the banner and the usage text, then the program ends with exit code 0
+//   ShowUsage()     the banner (banner.h) and the usage text, then the program ends with exit code
+//   0
 //
 // Start-up: InitDisplay, the console (the platform's), StartProgramIdentity, ResetViewState.
 // The run: exactly one argument, else the usage; SelectImageFile; mode 4 and a cleared screen;
@@ -10,5 +10,4 @@
 #pragma once
 
 void PictorMain();
-void ShowBanner();
 [[noreturn]] void ShowUsage();

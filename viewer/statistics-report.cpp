@@ -6,7 +6,7 @@
 #include "common/short-string.h"
 #include "common/view-state.h"
 #include "platform/platform.h"
-#include "viewer/pictor.h"
+#include "viewer/banner.h"
 
 namespace {
 

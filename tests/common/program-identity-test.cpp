@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/display-modes.h"
-#include "platform/test-double.h"
+#include "host/double/test-double.h"
 
 namespace {
 

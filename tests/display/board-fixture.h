@@ -10,9 +10,9 @@
 
 #include "display/display-modes.h"
 #include "display/host-interface.h"
-#include "platform/board.h"
-#include "platform/bus-trace.h"
-#include "platform/test-double.h"
+#include "host/double/test-double.h"
+#include "machine/board.h"
+#include "machine/bus-trace.h"
 
 class BoardTest : public ::testing::Test {
  protected:

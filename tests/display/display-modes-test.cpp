@@ -3,7 +3,7 @@
 #include "board-fixture.h"
 #include "display/clear-program.h"
 #include "display/pixel-access.h"
-#include "platform/vga.h"
+#include "machine/vga.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "display/pixel-access.h"
 
 #include "board-fixture.h"
-#include "platform/vga.h"
+#include "machine/vga.h"
 
 namespace {
 

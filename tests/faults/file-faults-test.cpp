@@ -15,7 +15,7 @@
 #include "common/program-identity.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
-#include "platform/test-double.h"
+#include "host/double/test-double.h"
 #include "viewer/pictor.h"
 #include "viewer/statistics-report.h"
 #include "viewer/view-loop.h"

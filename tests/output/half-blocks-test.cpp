@@ -1,4 +1,4 @@
-#include "platform/half-blocks.h"
+#include "host/present/half-blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux-main.h"
+#include "host/linux/linux-console.h"
+#include "host/linux/linux-main.h"
+#include "machine/video-output.h"
 #include "platform/platform.h"
-#include "platform/video-frame.h"
 
 namespace {
 int width = 0, height = 0;

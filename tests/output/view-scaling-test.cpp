@@ -1,4 +1,4 @@
-#include "platform/view-scaling.h"
+#include "host/present/view-scaling.h"
 
 #include <gtest/gtest.h>
 

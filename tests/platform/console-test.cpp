@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "host/present/cp437.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "host/double/test-double.h"
 #include "platform/platform.h"
-#include "platform/test-double.h"
 
 namespace {
 

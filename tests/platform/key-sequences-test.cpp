@@ -1,4 +1,4 @@
-#include "platform/key-sequences.h"
+#include "host/present/key-sequences.h"
 
 #include <gtest/gtest.h>
 

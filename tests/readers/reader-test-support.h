@@ -17,7 +17,7 @@
 #include "common/program-identity.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
-#include "platform/test-double.h"
+#include "host/double/test-double.h"
 #include "readers/image-reader.h"
 #include "readers/pic-reader.h"
 #include "readers/pxl-reader.h"

@@ -13,7 +13,7 @@
 #include "common/program-identity.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
-#include "platform/test-double.h"
+#include "host/double/test-double.h"
 #include "tests/render/picture-files.h"
 
 class Drawing : public ::testing::Test {

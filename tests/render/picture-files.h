@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "display/display-modes.h"
-#include "platform/video-frame.h"
+#include "machine/video-output.h"
 
 namespace pictures {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/view-state.h"
-#include "platform/test-double.h"
+#include "host/double/test-double.h"
 
 namespace {
 

@@ -1,0 +1,6 @@
+#include "host/linux/linux-main.h"
+#include "viewer/pictor.h"
+
+int main(int argc, char** argv) {
+  return RunOnLinux(argc, argv, PictorMain);
+}

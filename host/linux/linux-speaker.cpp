@@ -1,0 +1,30 @@
+// The PC speaker on Linux: a real tone through the window's audio, else the terminal bell, else
+// nothing. Waits are real only where something can be heard.
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "host/linux/linux-output.h"
+#include "host/linux/linux-terminal.h"
+#include "platform/platform.h"
+
+void SpeakerOn(uint16_t hertz) {
+  if (OutputToneAvailable()) {
+    OutputTone(hertz, true);
+  } else if (StdoutIsTerminal()) {
+    std::fputc('\a', stdout);
+    std::fflush(stdout);
+  }
+}
+
+void SpeakerOff() {
+  if (OutputToneAvailable()) OutputTone(0, false);
+}
+
+void Delay(uint16_t milliseconds) {
+  if (!OutputToneAvailable() && !StdoutIsTerminal()) return;
+  struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&wait, &wait) != 0) {
+  }
+}

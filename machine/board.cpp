@@ -1,0 +1,172 @@
+// The emulated board's host interface and address map (see board.h).
+#include "machine/board.h"
+
+#include <cstring>
+
+#include "machine/bus-trace.h"
+
+namespace board_bus {
+HostPort Port;
+uint16_t DisplayMemory[kDisplayWords];
+}  // namespace board_bus
+
+using board_bus::DisplayMemory;
+using board_bus::kDisplayBits;
+using board_bus::Port;
+
+namespace {
+
+constexpr uint16_t kHlt = 0x8000, kIncr = 0x1000, kIncw = 0x0800, kNmim = 0x0200, kNmi = 0x0100;
+
+// PC addresses of the host registers; each answers on its whole 256-byte page, HSTDATA on every
+// page below HSTCTL's.
+constexpr uint32_t kWindowFirst = 0xC7000, kWindowEnd = 0xC8000;
+constexpr uint32_t kHstctlPage = 0xC7D00, kHstadrlPage = 0xC7E00, kHstadrhPage = 0xC7F00;
+
+constexpr uint32_t kIoFirst = 0xC0000000, kIoWords = 32;
+constexpr uint32_t kHstctlL = 15, kHstctlH = 16;  // I/O register numbers
+constexpr uint32_t kVectorsFirst = 0xFFFFFC00, kVectorWords = 64;
+constexpr uint32_t kControlC0 = 0x060000C0, kControlE0 = 0x060000E0, kControl20 = 0x06000020;
+
+struct BoardState {
+  uint16_t Control = kHlt;  // HSTCTL
+  uint16_t Io[kIoWords] = {};
+  uint16_t Vectors[kVectorWords] = {};
+  uint16_t VideoSelect = 0x0002;  // 060000C0h
+  uint16_t PixelFormat = 0x000C;  // 060000E0h
+  uint16_t ColourStage = 0x0000;  // 06000020h
+};
+
+BoardState board;
+
+void UpdateSteps() {
+  Port.ReadStep = (board.Control & kIncr) ? 0x10 : 0;
+  Port.WriteStep = (board.Control & kIncw) ? 0x10 : 0;
+}
+
+// Every change of HSTCTL, from the host or from the processor through HSTCTLH/HSTCTLL.
+void SetControl(uint16_t value) {
+  board.Control = value;
+  UpdateSteps();
+  if (value & kHlt) {
+    BoardCpu.Running = false;
+    return;
+  }
+  if (BoardCpu.Running) return;  // the processor is releasing itself again: nothing new
+  const bool nmi = (value & kNmi) != 0;
+  if (nmi) board.Control &= uint16_t(~kNmi);  // taken
+  RunBoardProcessor(nmi, (value & kNmim) == 0);
+}
+
+uint16_t ReadIo(uint32_t index) {
+  if (index == kHstctlL) return board.Control & 0x00FF;
+  if (index == kHstctlH) return board.Control & 0xFF00;
+  return board.Io[index];
+}
+
+void WriteIo(uint32_t index, uint16_t word) {
+  if (index == kHstctlL) {
+    SetControl(uint16_t((board.Control & 0xFF00) | (word & 0x00FF)));
+  } else if (index == kHstctlH) {
+    SetControl(uint16_t((word & 0xFF00) | (board.Control & 0x00FF)));
+  } else {
+    board.Io[index] = word;
+  }
+}
+
+}  // namespace
+
+uint16_t BoardRead(uint32_t bitAddress) {
+  if (bitAddress < kDisplayBits) return DisplayMemory[bitAddress >> 4];
+  if (bitAddress - kIoFirst < kIoWords * 16) return ReadIo((bitAddress - kIoFirst) >> 4);
+  if (bitAddress >= kVectorsFirst) return board.Vectors[(bitAddress - kVectorsFirst) >> 4];
+  switch (bitAddress & ~0xFu) {
+    case kControlC0:
+      return board.VideoSelect;
+    case kControlE0:
+      return board.PixelFormat;
+    case kControl20:
+      return board.ColourStage;
+  }
+  return 0;
+}
+
+void BoardWrite(uint32_t bitAddress, uint16_t word) {
+  ++Port.Changes;
+  if (bitAddress < kDisplayBits) {
+    DisplayMemory[bitAddress >> 4] = word;
+  } else if (bitAddress - kIoFirst < kIoWords * 16) {
+    WriteIo((bitAddress - kIoFirst) >> 4, word);
+  } else if (bitAddress >= kVectorsFirst) {
+    board.Vectors[(bitAddress - kVectorsFirst) >> 4] = word;
+  } else {
+    switch (bitAddress & ~0xFu) {
+      case kControlC0:
+        board.VideoSelect = word;
+        break;
+      case kControlE0:
+        board.PixelFormat = word;
+        break;
+      case kControl20:
+        board.ColourStage = word;
+        break;
+    }
+  }
+}
+
+uint16_t board_bus::SlowRead(uint32_t pcAddress) {
+  uint16_t word = 0;
+  if (pcAddress >= kWindowFirst && pcAddress < kWindowEnd) {
+    if (pcAddress < kHstctlPage) {
+      word = BoardRead(Port.Address);
+      Port.Address += Port.ReadStep;
+    } else if (pcAddress < kHstadrlPage) {
+      word = board.Control;
+    } else if (pcAddress < kHstadrhPage) {
+      word = uint16_t(Port.Address);
+    } else {
+      word = uint16_t(Port.Address >> 16);
+    }
+  }
+  if (BusTrace != nullptr) BusTrace->push_back({BusEvent::HostRead, pcAddress, word});
+  return word;
+}
+
+void board_bus::SlowWrite(uint32_t pcAddress, uint16_t word) {
+  if (BusTrace != nullptr) BusTrace->push_back({BusEvent::HostWrite, pcAddress, word});
+  if (pcAddress < kWindowFirst || pcAddress >= kWindowEnd) return;
+  if (pcAddress < kHstctlPage) {
+    // The address advances after the write, also when the write itself changes HSTCTL.
+    const uint32_t address = Port.Address;
+    Port.Address = address + Port.WriteStep;
+    BoardWrite(address, word);
+  } else if (pcAddress < kHstadrlPage) {
+    SetControl(word);
+  } else if (pcAddress < kHstadrhPage) {
+    Port.Address = (Port.Address & 0xFFFF0000u) | word;
+  } else {
+    Port.Address = (Port.Address & 0x0000FFFFu) | (uint32_t(word) << 16);
+  }
+}
+
+uint16_t BoardHostControl() {
+  return board.Control;
+}
+uint32_t BoardHostAddress() {
+  return Port.Address;
+}
+
+void HaltBoardProcessor() {
+  SetControl(board.Control | kHlt);
+}
+
+void ResetBoard() {
+  board = BoardState();
+  std::memset(DisplayMemory, 0, sizeof DisplayMemory);
+  const uint64_t changes = Port.Changes;
+  Port = board_bus::HostPort();
+  Port.Changes = changes + 1;  // the count only grows
+  TraceBus(nullptr);
+  UpdateSteps();
+  BoardCpu = BoardProcessor();
+}

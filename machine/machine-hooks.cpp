@@ -1,0 +1,3 @@
+#include "machine/machine-hooks.h"
+
+MachineHookTable MachineHooks;

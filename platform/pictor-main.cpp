@@ -1,4 +1,0 @@
-#include "platform/linux-main.h"
-#include "viewer/pictor.h"
-
-int main(int argc, char** argv) { return RunOnLinux(argc, argv, PictorMain); }
