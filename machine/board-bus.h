@@ -18,11 +18,13 @@
 
 #include <cstdint>
 
+#include "machine/board-registers.h"
+
 namespace board_bus {
 
-constexpr uint32_t kHstdataPc = 0xC7000;
-constexpr uint32_t kDisplayWords = 512u * 1024u;        // 1 MiB of display memory
-constexpr uint32_t kDisplayBits = kDisplayWords * 16u;  // bit addresses 0 .. 7FFFFFh
+using board_registers::kDisplayBits;
+using board_registers::kDisplayWords;
+using board_registers::kHstdataPc;
 
 // The host interface's state as the fast path needs it; board.cpp keeps it in step with HSTCTL.
 struct HostPort {

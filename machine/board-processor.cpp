@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 
+#include "machine/board-registers.h"
 #include "machine/board.h"
 #include "machine/machine-hooks.h"
 
@@ -21,10 +22,9 @@ BoardProcessor BoardCpu;
 namespace {
 
 using board_bus::DisplayMemory;
-using board_bus::kDisplayBits;
 using board_bus::Port;
-
-constexpr uint32_t kNmiVector = 0xFFFFFEE0;
+using board_registers::kDisplayBits;
+using board_registers::kNmiVector;
 
 uint16_t Fetch(uint32_t at) {
   return at < kDisplayBits ? DisplayMemory[at >> 4] : BoardRead(at);

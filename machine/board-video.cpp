@@ -2,29 +2,27 @@
 // hardware reads it out (see board.h for the registers and their meanings).
 #include <algorithm>
 
+#include "machine/board-registers.h"
 #include "machine/board.h"
 #include "machine/vga.h"
 
 namespace {
 
-constexpr uint32_t kDisplayRegisters = 0xC0000000;
-constexpr unsigned kHeblnk = 1, kHsblnk = 2, kVeblnk = 5, kVsblnk = 6, kDpyctl = 8, kDpystrt = 9;
-constexpr uint16_t kEnv = 0x8000, kNil = 0x4000, kDudate = 0x03FC;
-constexpr uint32_t kVideoSelect = 0x060000C0, kPixelFormat = 0x060000E0, kColourStage = 0x06000020;
-constexpr uint16_t kHold = 0x0008;
+using namespace board_registers;
+
 constexpr uint16_t kLargest = 2048;  // a raster beyond this is no picture a monitor would show
 
 uint16_t DisplayRegister(unsigned index) {
-  return BoardRead(kDisplayRegisters + index * 16);
+  return BoardRead(kIoFirst + index * 16);
 }
 
 unsigned PixelBits() {
-  switch (BoardRead(kPixelFormat) & 3) {
-    case 1:
+  switch (BoardRead(kPixelFormat) & kFormatMask) {
+    case kFormat32:
       return 32;
-    case 2:
+    case kFormat16:
       return 16;
-    case 3:
+    case kFormat8:
       return 8;
   }
   return 0;
@@ -40,7 +38,7 @@ uint8_t Widen5(uint32_t v) {
 
 // A word as the video shift reads it: straight from display memory where it lies there.
 uint16_t VideoWord(uint32_t bitAddress) {
-  using board_bus::DisplayMemory, board_bus::kDisplayBits;
+  using board_bus::DisplayMemory;
   return bitAddress < kDisplayBits ? DisplayMemory[bitAddress >> 4] : BoardRead(bitAddress);
 }
 
@@ -53,7 +51,7 @@ uint32_t PixelValue(uint32_t bitAddress, unsigned bits) {
 }  // namespace
 
 bool BoardDrivesScreen() {
-  return (BoardRead(kVideoSelect) & 7) != 2 && PixelBits() != 0;
+  return (BoardRead(kVideoSelect) & kSourceMask) != kVgaPassesThrough && PixelBits() != 0;
 }
 
 void DecodeBoardVideo(VideoFrame& frame) {
@@ -73,9 +71,9 @@ void DecodeBoardVideo(VideoFrame& frame) {
   const uint16_t stage = BoardRead(kColourStage);
   uint8_t table[256][3];
   for (unsigned v = 0; v < 256; ++v) {
-    if (stage == 0x37) {
+    if (stage == kStage888) {
       table[v][0] = 0, table[v][1] = uint8_t(v), table[v][2] = 0;
-    } else if (stage == 0xCF) {
+    } else if (stage == kStage555) {
       table[v][0] = 0, table[v][1] = Widen5(v >> 5), table[v][2] = Widen5(v);
     } else {
       const VgaColour c = VgaPalette(uint8_t(v));
@@ -98,9 +96,9 @@ void DecodeBoardVideo(VideoFrame& frame) {
       const uint32_t v = PixelValue(address, bits);
       if (bits == 8) {
         out[0] = table[v][0], out[1] = table[v][1], out[2] = table[v][2];
-      } else if (stage == 0x37) {
+      } else if (stage == kStage888) {
         out[0] = uint8_t(v >> 8), out[1] = uint8_t(v), out[2] = uint8_t(v >> 16);
-      } else if (stage == 0xCF) {
+      } else if (stage == kStage555) {
         out[0] = Widen5(v >> 10), out[1] = Widen5(v >> 5), out[2] = Widen5(v);
       } else {
         out[0] = table[v & 0xFF][0], out[1] = table[v & 0xFF][1], out[2] = table[v & 0xFF][2];

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "machine/board-registers.h"
 #include "machine/bus-trace.h"
 
 namespace board_bus {
@@ -16,25 +17,15 @@ using board_bus::Port;
 
 namespace {
 
-constexpr uint16_t kHlt = 0x8000, kIncr = 0x1000, kIncw = 0x0800, kNmim = 0x0200, kNmi = 0x0100;
-
-// PC addresses of the host registers; each answers on its whole 256-byte page, HSTDATA on every
-// page below HSTCTL's.
-constexpr uint32_t kWindowFirst = 0xC7000, kWindowEnd = 0xC8000;
-constexpr uint32_t kHstctlPage = 0xC7D00, kHstadrlPage = 0xC7E00, kHstadrhPage = 0xC7F00;
-
-constexpr uint32_t kIoFirst = 0xC0000000, kIoWords = 32;
-constexpr uint32_t kHstctlL = 15, kHstctlH = 16;  // I/O register numbers
-constexpr uint32_t kVectorsFirst = 0xFFFFFC00, kVectorWords = 64;
-constexpr uint32_t kControlC0 = 0x060000C0, kControlE0 = 0x060000E0, kControl20 = 0x06000020;
+using namespace board_registers;
 
 struct BoardState {
   uint16_t Control = kHlt;  // HSTCTL
   uint16_t Io[kIoWords] = {};
   uint16_t Vectors[kVectorWords] = {};
-  uint16_t VideoSelect = 0x0002;  // 060000C0h
-  uint16_t PixelFormat = 0x000C;  // 060000E0h
-  uint16_t ColourStage = 0x0000;  // 06000020h
+  uint16_t VideoSelect = kTextVideoSelect;
+  uint16_t PixelFormat = kTextPixelFormat;
+  uint16_t ColourStage = kTextColourStage;
 };
 
 BoardState board;
@@ -81,11 +72,11 @@ uint16_t BoardRead(uint32_t bitAddress) {
   if (bitAddress - kIoFirst < kIoWords * 16) return ReadIo((bitAddress - kIoFirst) >> 4);
   if (bitAddress >= kVectorsFirst) return board.Vectors[(bitAddress - kVectorsFirst) >> 4];
   switch (bitAddress & ~0xFu) {
-    case kControlC0:
+    case kVideoSelect:
       return board.VideoSelect;
-    case kControlE0:
+    case kPixelFormat:
       return board.PixelFormat;
-    case kControl20:
+    case kColourStage:
       return board.ColourStage;
   }
   return 0;
@@ -101,13 +92,13 @@ void BoardWrite(uint32_t bitAddress, uint16_t word) {
     board.Vectors[(bitAddress - kVectorsFirst) >> 4] = word;
   } else {
     switch (bitAddress & ~0xFu) {
-      case kControlC0:
+      case kVideoSelect:
         board.VideoSelect = word;
         break;
-      case kControlE0:
+      case kPixelFormat:
         board.PixelFormat = word;
         break;
-      case kControl20:
+      case kColourStage:
         board.ColourStage = word;
         break;
     }
@@ -116,7 +107,7 @@ void BoardWrite(uint32_t bitAddress, uint16_t word) {
 
 uint16_t board_bus::SlowRead(uint32_t pcAddress) {
   uint16_t word = 0;
-  if (pcAddress >= kWindowFirst && pcAddress < kWindowEnd) {
+  if (pcAddress >= kHostWindowFirst && pcAddress < kHostWindowEnd) {
     if (pcAddress < kHstctlPage) {
       word = BoardRead(Port.Address);
       Port.Address += Port.ReadStep;
@@ -134,7 +125,7 @@ uint16_t board_bus::SlowRead(uint32_t pcAddress) {
 
 void board_bus::SlowWrite(uint32_t pcAddress, uint16_t word) {
   if (BusTrace != nullptr) BusTrace->push_back({BusEvent::HostWrite, pcAddress, word});
-  if (pcAddress < kWindowFirst || pcAddress >= kWindowEnd) return;
+  if (pcAddress < kHostWindowFirst || pcAddress >= kHostWindowEnd) return;
   if (pcAddress < kHstctlPage) {
     // The address advances after the write, also when the write itself changes HSTCTL.
     const uint32_t address = Port.Address;
