@@ -2,12 +2,11 @@
 //
 // The six subsystem folders reach Linux only through this header. It stands in for what the
 // programs once took from MS-DOS, the run-time library, the video BIOS, the VGA and the graphics
-// board's host interface. Two implementations stand behind it:
-//   - the real one (linux-*.cpp, plus the shared emulation: files, board, VGA), linked into the
-//     programs;
-//   - the test double (test-double.cpp, plus the same shared emulation), linked into the tests,
-//     with scripted keys, captured console text, recorded tones and a program end that a test
-//     can catch.
+// board's host interface. Two hosts implement it, each with the byte files of host/files:
+//   - the Linux host (host/linux, with the window of host/sdl), linked into the programs;
+//   - the test double (host/double), linked into the tests, with scripted keys, captured console
+//     text, recorded tones and a program end that a test can catch.
+// The video part is the emulated machine's own (machine/): the same board and VGA behind both.
 //
 // Program start and end
 //   ArgumentCount, Argument     the process's argv; argument 1 is taken as typed
@@ -21,7 +20,7 @@
 // Memory (AllocateBlock, ColourNodeBudget)
 // Speaker (SpeakerOn, SpeakerOff, Delay)
 // Video: the video BIOS (VideoBios), the VGA's ports (PortOut) and the graphics board's host
-//   registers in the PC's memory (HostBusRead, HostBusWrite, inline in board-bus.h)
+//   registers in the PC's memory (HostBusRead, HostBusWrite, inline in machine/board-bus.h)
 #pragma once
 
 #include <cstddef>
