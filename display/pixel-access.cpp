@@ -2,30 +2,39 @@
 
 #include "platform/platform.h"
 
+// The video BIOS's dot call (write dot AH=0Ch, read dot AH=0Dh, page 0); gives AX as it returns.
+static uint16_t DotCall(uint16_t ax, uint16_t x, uint16_t y) {
+  BiosRegisters registers;
+  registers.AX = ax;
+  registers.CX = x;
+  registers.DX = y;
+  VideoBios(registers);
+  return registers.AX;
+}
+
+// Opens the access bracket with the given control word and points the board at the pixel.
+static BoardAddress AddressPixel(uint16_t control, uint16_t x, uint16_t y, unsigned bits) {
+  OpenBracket(control);
+  const BoardAddress at = PixelAddress(x, y, bits);
+  SetBoardAddress(at.High, at.Low);
+  return at;
+}
+
 void PutPixel(uint16_t x, uint16_t y, uint8_t c1, uint8_t c2, uint8_t c3) {
   switch (CurrentMode) {
-    case 0: {
-      BiosRegisters registers;  // write dot, page 0
-      registers.AX = uint16_t(0x0C00 | c1);
-      registers.CX = x;
-      registers.DX = y;
-      VideoBios(registers);
+    case 0:
+      DotCall(uint16_t(0x0C00 | c1), x, y);
       return;
-    }
     case 1:
       return;
     case 3: {
-      OpenBracket(kStreamControl);
-      const BoardAddress at = PixelAddress(x, y, 16);
-      SetBoardAddress(at.High, at.Low);
+      AddressPixel(kStreamControl, x, y, 16);
       HostWrite(HSTDATA, uint16_t(c1 * 1024 + c2 * 32 + c3));
       CloseBracket();
       return;
     }
     case 4: {
-      OpenBracket(kStreamControl);
-      const BoardAddress at = PixelAddress(x, y, 32);
-      SetBoardAddress(at.High, at.Low);
+      AddressPixel(kStreamControl, x, y, 32);
       HostWrite(HSTDATA, uint16_t(c1 * 256 + c2));
       HostWrite(HSTDATA, c3);  // the following word, through INCW
       CloseBracket();
@@ -34,9 +43,7 @@ void PutPixel(uint16_t x, uint16_t y, uint8_t c1, uint8_t c2, uint8_t c3) {
     default: {
       // C000h keeps INCR as found, and after a clear it is set: the read has then moved the
       // address on, so it is set again for the write, which must reach the pixel's own word.
-      OpenBracket(kSingleControl);
-      const BoardAddress at = PixelAddress(x, y, 8);
-      SetBoardAddress(at.High, at.Low);
+      const BoardAddress at = AddressPixel(kSingleControl, x, y, 8);
       uint16_t word = HostRead(HSTDATA);
       if (x & 1) {
         word = uint16_t((word & 0x00FF) + c1 * 256);
@@ -53,22 +60,14 @@ void PutPixel(uint16_t x, uint16_t y, uint8_t c1, uint8_t c2, uint8_t c3) {
 
 void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
   switch (CurrentMode) {
-    case 0: {
-      BiosRegisters registers;  // read dot, page 0
-      registers.AX = 0x0D00;
-      registers.CX = x;
-      registers.DX = y;
-      VideoBios(registers);
-      c1 = uint8_t(registers.AX);
+    case 0:
+      c1 = uint8_t(DotCall(0x0D00, x, y));
       return;
-    }
     case 1:
       return;
     case 3: {
       // Only read: the word, bit 15 included, stays as it is.
-      OpenBracket(kSingleControl);
-      const BoardAddress at = PixelAddress(x, y, 16);
-      SetBoardAddress(at.High, at.Low);
+      AddressPixel(kSingleControl, x, y, 16);
       const uint16_t word = HostRead(HSTDATA);
       c1 = (word >> 10) & 31;
       c2 = (word >> 5) & 31;
@@ -78,9 +77,7 @@ void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
     }
     case 4: {
       // The second word is addressed again, so the read is right whatever INCR holds.
-      OpenBracket(kSingleControl);
-      const BoardAddress at = PixelAddress(x, y, 32);
-      SetBoardAddress(at.High, at.Low);
+      const BoardAddress at = AddressPixel(kSingleControl, x, y, 32);
       uint16_t word = HostRead(HSTDATA);
       c1 = uint8_t(word >> 8);
       c2 = uint8_t(word);
@@ -91,9 +88,7 @@ void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
       return;
     }
     default: {
-      OpenBracket(kSingleControl);
-      const BoardAddress at = PixelAddress(x, y, 8);
-      SetBoardAddress(at.High, at.Low);
+      AddressPixel(kSingleControl, x, y, 8);
       const uint16_t word = HostRead(HSTDATA);
       c1 = (x & 1) ? uint8_t(word >> 8) : uint8_t(word);
       CloseBracket();

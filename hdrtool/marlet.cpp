@@ -69,14 +69,14 @@ static void ShowHeaderList(const TgaHeader& header) {
   Number(header.OriginX);
   Text(", ");
   Number(header.OriginY);
-  Text((header.Descriptor & 0x20) == 0 ? ") lower left\n" : ") upper left\n");
+  Text((header.Descriptor & kTopRowFirst) == 0 ? ") lower left\n" : ") upper left\n");
   Text("  image size           = ");
   Number(header.Width);
   Text(" x ");
   Number(header.Height);
   Text("\n");
   NumberLine("  pixel depth          = ", header.PixelDepth);
-  NumberLine("  interleave factor    = ", header.Descriptor >> 6);
+  NumberLine("  interleave factor    = ", header.Descriptor >> kInterleaveShift);
 }
 
 void MarletMain() {

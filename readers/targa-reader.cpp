@@ -123,8 +123,8 @@ void TgaReadHeader(TgaHeader& header) {
   TgaImageType = header.ImageType;
   TgaPixelDepth = header.PixelDepth;
   TgaMapEntrySize = header.MapEntrySize;
-  TgaBottomUp = (header.Descriptor & 0x20) == 0;
-  TgaInterleave = header.Descriptor >> 6;
+  TgaBottomUp = (header.Descriptor & kTopRowFirst) == 0;
+  TgaInterleave = header.Descriptor >> kInterleaveShift;
   if (header.ImageType == 1 || header.ImageType == 9) TgaReadColourMap(header);
   TgaColumn = 0;
   TgaFileRow = 0;
@@ -198,8 +198,8 @@ static void TgaReadRleRow(uint8_t n) {
   while (left > 0) {
     if (TgaRunCount == 0) {
       const uint8_t h = ReadByte();
-      TgaRunRepeat = h >> 7;
-      TgaRunCount = uint16_t((h & 0x7F) + 1);
+      TgaRunRepeat = (h & kRunPacket) != 0;
+      TgaRunCount = uint16_t((h & kPacketCountMask) + 1);
       ReadBytes(tgaFile, TgaRunPixel, n);
     } else if (TgaRunRepeat == 0) {
       ReadBytes(tgaFile, TgaRunPixel, n);
@@ -223,7 +223,7 @@ static void TgaMapRow() {
   const uint16_t r = TgaFileRow;
   const uint16_t h = ViewState.ImageHeight;
   uint16_t s = r;
-  if (TgaInterleave == 2) {
+  if (TgaInterleave == kInterleaveFourWay) {
     if (uint16_t(4 * r) < h) {
       s = uint16_t(4 * r);
     } else if (uint16_t(2 * r) < h) {
@@ -233,7 +233,7 @@ static void TgaMapRow() {
     } else {
       s = uint16_t(4 * uint16_t(r - h / 2 - h / 4) + 3);
     }
-  } else if (TgaInterleave == 1) {
+  } else if (TgaInterleave == kInterleaveTwoWay) {
     if (uint16_t(2 * r) < h) {
       s = uint16_t(2 * r);
     } else {

@@ -50,6 +50,13 @@
 #include "common/short-string.h"
 #include "common/view-state.h"
 
+// The descriptor's bits and the run-length packet header's.
+constexpr uint8_t kTopRowFirst = 0x20;    // descriptor: the top row is stored first
+constexpr unsigned kInterleaveShift = 6;  // descriptor bits 7-6: the interleave code
+constexpr uint8_t kInterleaveTwoWay = 1, kInterleaveFourWay = 2;
+constexpr uint8_t kRunPacket = 0x80;  // packet header: one value, used (h AND 7Fh) + 1 times
+constexpr uint8_t kPacketCountMask = 0x7F;
+
 // The 18-byte header at the start of every Targa file; multi-byte fields little-endian.
 struct TgaHeader {
   uint8_t IdLength = 0;
