@@ -91,15 +91,20 @@ void Summary() {
     }
   }
 
-  auto ratio = [](const char* file) {
-    const std::string draw = std::string("draw/") + file,
-                      memory = std::string("stb-memory/") + file;
-    return Has(draw) && Has(memory) ? Ratio(draw, memory) : 0.0;
+  // A ratio needs both of its figures; a target whose figures were not all measured is judged
+  // neither met nor missed.
+  auto measuredRatio = [](const char* file) {
+    return Has(std::string("draw/") + file) && Has(std::string("stb-memory/") + file);
+  };
+  auto ratio = [&](const char* file) {
+    return measuredRatio(file)
+               ? Ratio(std::string("draw/") + file, std::string("stb-memory/") + file)
+               : 0.0;
   };
   const Target targets[] = {
-      {"drawing bench-24.tga / stb_image's decode", Has("draw/bench-24.tga"), ratio("bench-24.tga"),
-       1.5, "x"},
-      {"drawing bench-rle24.tga / stb_image's decode", Has("draw/bench-rle24.tga"),
+      {"drawing bench-24.tga / stb_image's decode", measuredRatio("bench-24.tga"),
+       ratio("bench-24.tga"), 1.5, "x"},
+      {"drawing bench-rle24.tga / stb_image's decode", measuredRatio("bench-rle24.tga"),
        ratio("bench-rle24.tga"), 1.5, "x"},
       {"statistics scan of stats-scattered.tga", Has("scan/stats-scattered.tga"),
        Has("scan/stats-scattered.tga") ? NanosecondsPerPixel("scan/stats-scattered.tga") : 0, 100,
@@ -107,7 +112,11 @@ void Summary() {
   };
   std::printf("\nTargets:\n");
   for (const Target& target : targets) {
-    if (!target.Measured) continue;
+    if (!target.Measured) {
+      std::printf("  %-48s %8s %-12s (at most %g)  not measured\n", target.What.c_str(), "-",
+                  target.Unit, target.Limit);
+      continue;
+    }
     std::printf("  %-48s %8.2f %-12s (at most %g)  %s\n", target.What.c_str(), target.Value,
                 target.Unit, target.Limit, target.Value <= target.Limit ? "met" : "MISSED");
   }
