@@ -9,10 +9,10 @@
 #include "viewer/view-loop.h"
 
 void ShowBanner() {
-  ConsoleText(ConsoleStream::Output,
-              "Pictor image viewer  Version 1.00.\n"
-              "Copyright (c) 2026 the Pictor authors.\n"
-              "\n");
+  ConsoleText(ConsoleStream::Output, "Pictor image viewer  Version " PICTOR_VERSION
+                                     ".\n"
+                                     "Copyright (c) 2026 the Pictor authors.\n"
+                                     "\n");
 }
 
 void ShowUsage() {
