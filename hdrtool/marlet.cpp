@@ -11,10 +11,10 @@
 #include "readers/targa-reader.h"
 
 void ShowMarletBanner() {
-  ConsoleText(ConsoleStream::Output,
-              "Marlet targa header display program  Version 1.00.\n"
-              "Copyright (c) 2026 the Pictor authors.\n"
-              "\n");
+  ConsoleText(ConsoleStream::Output, "Marlet targa header display program  Version " PICTOR_VERSION
+                                     ".\n"
+                                     "Copyright (c) 2026 the Pictor authors.\n"
+                                     "\n");
 }
 
 static std::string_view ImageTypeName(uint8_t imageType) {

@@ -4,7 +4,7 @@
 
 void ShowBanner() {
   ConsoleText(ConsoleStream::Output,
-              "Pictor image viewer  Version 1.00.\n"
+              "Pictor image viewer  Version " PICTOR_VERSION ".\n"
               "Copyright (c) 2026 the Pictor authors.\n"
               "\n");
 }

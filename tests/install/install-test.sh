@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR with the prefix /usr, as the Debian package does,
+# and checks the tree: exactly the intended files, programs that run from there as they do from
+# the build, manual pages that format without a warning, a valid desktop entry and MIME
+# definitions for the three formats the shared database lacks. Ends with 77 (skipped) when
+# groff, desktop-file-validate or xmllint is missing, after the checks that need none of them.
+set -u
+cmake=$1
+build=$2
+source=$3
+version=$4
+built_pictor=$5
+built_marlet=$6
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL $*"
+  failures=$((failures + 1))
+}
+have() { command -v "$1" >/dev/null 2>&1; }
+
+if ! DESTDIR="$work/root" "$cmake" --install "$build" --prefix /usr >"$work/install.log" 2>&1; then
+  cat "$work/install.log"
+  echo "FAIL cmake --install"
+  exit 1
+fi
+usr=$work/root/usr
+
+# The tree: these files and nothing else (no tests, samples, benchmarks or libraries). The pages
+# are compressed where gzip was found at configure time.
+expected="usr/bin/marlet
+usr/bin/pictor
+usr/share/applications/pictor.desktop
+usr/share/doc/pictor/LICENSE
+usr/share/doc/pictor/README.md
+usr/share/icons/hicolor/scalable/apps/pictor.svg
+usr/share/man/man1/marlet.1
+usr/share/man/man1/pictor.1
+usr/share/mime/packages/pictor.xml"
+got=$(cd "$work/root" && find . ! -type d | sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|' | LC_ALL=C sort)
+if [ "$got" != "$expected" ]; then
+  fail "installed tree"
+  diff <(echo "$expected") <(echo "$got") | sed 's/^/  /'
+fi
+
+# The programs from the tree answer as the build's do, with the project's version in the banner.
+# Headless, from the project's root, so that the file names in the output agree.
+run() { (cd "$source" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$@" </dev/null 2>&1; echo "exit $?"); }
+for program in pictor marlet; do
+  [ -x "$usr/bin/$program" ] || fail "$program not installed as an executable"
+done
+built=("$built_pictor" "$built_marlet" "$built_pictor" "$built_marlet")
+installed=("$usr/bin/pictor" "$usr/bin/marlet" "$usr/bin/pictor" "$usr/bin/marlet")
+arguments=("" "" samples/scene.tga samples/scene-map.tga)
+for i in "${!built[@]}"; do
+  want=$(run "${built[$i]}" ${arguments[$i]})
+  have_out=$(run "${installed[$i]}" ${arguments[$i]})
+  if [ "$have_out" != "$want" ]; then
+    fail "installed $(basename "${installed[$i]}") ${arguments[$i]}"
+    diff <(echo "$want") <(echo "$have_out") | head -20 | sed 's/^/  /'
+  fi
+  case $have_out in
+    *"  Version $version."*"exit 0") ;;
+    *) fail "$(basename "${installed[$i]}") ${arguments[$i]}: no banner with version $version, or not exit 0" ;;
+  esac
+done
+
+# The desktop entry opens the four formats; each type but Targa's is one the MIME file defines.
+desktop=$usr/share/applications/pictor.desktop
+mime=$usr/share/mime/packages/pictor.xml
+grep -qx 'Exec=pictor %f' "$desktop" || fail "desktop entry: Exec"
+grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
+desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
+[ "$desktop_types" = "$(printf 'image/x-mtv-pic\nimage/x-pixel-pxl\nimage/x-qrt-raw\nimage/x-tga')" ] ||
+  fail "desktop entry: MimeType lists $(echo $desktop_types)"
+
+missing=()
+for tool in groff desktop-file-validate xmllint; do have "$tool" || missing+=("$tool"); done
+
+# The pages format without a warning and carry the project's version; marlet's example is what
+# marlet prints.
+page_text() { case $1 in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
+for program in pictor marlet; do
+  page=$(ls "$usr/share/man/man1/$program.1"* 2>/dev/null | head -1)
+  [ -n "$page" ] || continue
+  page_text "$page" >"$work/$program.1"
+  grep -q "^\.TH ${program^^} 1 .* \"Pictor $version\"" "$work/$program.1" ||
+    fail "$program.1: .TH line without the version $version"
+  if have groff; then
+    warnings=$(groff -man -ww -z "$work/$program.1" 2>&1)
+    [ -z "$warnings" ] || fail "$program.1: groff warns: $warnings"
+  fi
+  if have man; then
+    # man -l reads the compressed page itself, as it will once installed.
+    if ! MANWIDTH=80 man --warnings -l -P cat "$page" >"$work/$program.txt" 2>"$work/$program.err" ||
+       [ -s "$work/$program.err" ]; then
+      fail "$program.1: man -l: $(cat "$work/$program.err")"
+    fi
+    grep -q "^       $program - " "$work/$program.txt" || fail "$program.1: no NAME line"
+  fi
+done
+if have man && [ -s "$work/marlet.txt" ]; then
+  if ! (cd "$source/samples" && "$built_marlet" scene-map.tga) >"$work/marlet.out"; then
+    fail "marlet scene-map.tga"
+  fi
+  while IFS= read -r line; do
+    [ -z "$line" ] || grep -qxF "       $line" "$work/marlet.txt" || echo "$line"
+  done <"$work/marlet.out" >"$work/marlet.missing"
+  if [ -s "$work/marlet.missing" ]; then
+    fail "marlet.1: its example lacks these lines of marlet's output:" "$(cat "$work/marlet.missing")"
+  fi
+fi
+
+if have desktop-file-validate; then
+  complaints=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$complaints" ] ||
+    fail "desktop-file-validate: $complaints"
+fi
+
+if have xmllint; then
+  if xmllint --noout "$mime" 2>"$work/xmllint.err"; then
+    xpath() { xmllint --xpath "$1" "$mime" 2>/dev/null | tr ' ' '\n' | sed 's/.*="\(.*\)"/\1/; /^$/d' | LC_ALL=C sort; }
+    [ "$(xpath "//*[local-name()='glob']/@pattern")" = "$(printf '*.pic\n*.pxl\n*.raw')" ] ||
+      fail "pictor.xml: globs $(xpath "//*[local-name()='glob']/@pattern" | tr '\n' ' ')"
+    [ "$(xpath "//*[local-name()='mime-type']/@type")" = "$(grep -v x-tga <<<"$desktop_types")" ] ||
+      fail "pictor.xml: types differ from the desktop entry's"
+  else
+    fail "pictor.xml is not well formed: $(cat "$work/xmllint.err")"
+  fi
+fi
+
+# Where the desktop's own tools are at hand: with the system's MIME database and ours, the
+# samples get our types by name, and a camera's raw file (by its signature) keeps its own.
+if have update-mime-database && have gio && ls /usr/share/mime/packages/*.xml >/dev/null 2>&1; then
+  mkdir -p "$work/share/mime/packages"
+  cp /usr/share/mime/packages/*.xml "$mime" "$work/share/mime/packages/"
+  update-mime-database "$work/share/mime" >/dev/null 2>&1 || fail "update-mime-database on pictor.xml"
+  type_of() {
+    XDG_DATA_DIRS="$work/share" XDG_DATA_HOME="$work/none" gio info -a standard::content-type "$1" \
+      2>/dev/null | sed -n 's/.*standard::content-type: //p'
+  }
+  for pair in scene.tga:image/x-tga scene.raw:image/x-qrt-raw scene.pic:image/x-mtv-pic \
+              bench.pxl:image/x-pixel-pxl; do
+    got_type=$(type_of "$source/samples/${pair%%:*}")
+    [ "$got_type" = "${pair#*:}" ] || fail "MIME type of ${pair%%:*}: '$got_type', want ${pair#*:}"
+  done
+  if grep -q 'type="image/x-panasonic-rw"' /usr/share/mime/packages/*.xml; then
+    printf 'IIU\0\010\0\0\0%064d' 0 >"$work/camera.raw"
+    got_type=$(type_of "$work/camera.raw")
+    [ "$got_type" = image/x-panasonic-rw ] || fail "a camera's .raw file became '$got_type'"
+  fi
+else
+  echo "note: no update-mime-database or gio; the MIME types were not tried on the samples"
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "SKIP: ${missing[*]} missing; the tree and the programs passed"
+  exit 77
+fi
+echo "install tree passed"
