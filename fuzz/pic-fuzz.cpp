@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    PicOpen(ToShortString(path));
+    PicOpen(path);
     ImageSize size;
     PicStart(size);
     fuzz::PlaceWhole(size.Width, size.Height);

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    PxlOpen(ToShortString(path));
+    PxlOpen(path);
     ImageSize size;
     PxlStart(size);
     fuzz::PlaceWhole(size.Width, size.Height);

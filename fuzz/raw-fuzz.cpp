@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    RawOpen(ToShortString(path));
+    RawOpen(path);
     ImageSize size;
     RawStart(size);
     fuzz::PlaceClipped(size.Width, size.Height, 4);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    TgaOpen(ToShortString(path));
+    TgaOpen(path);
     TgaHeader header;
     TgaReadHeader(header);
     const bool mapped = header.ImageType == 1 || header.ImageType == 9;

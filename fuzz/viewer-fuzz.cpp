@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     due += 64u * data[2 + 2 * k + 1];
     TestDouble.Keys.push_back({data[2 + 2 * k], due});
   }
-  ViewState.FileName = ToShortString(path);
+  ViewState.FileName = path;
   ViewState.Format = kFormats[format];
   const int exitCode = RunProgram([] {
     SetMode(4);

@@ -7,6 +7,13 @@
 //   TestDouble                 the double's record; tests set and read its fields directly
 //   RunProgram(entry)          runs entry (PictorMain, or any lambda) to its end and gives the
 //                              exit code (0 when entry returns normally)
+//   BindMemoryFile(name, bytes)
+//                              a file in memory: the byte files and the directory search find
+//                              these bytes under the name (a regular file) before any file on
+//                              disk; every other name is a real file. Bindings outlive
+//                              ResetTestDouble, so a test may bind before its run starts;
+//                              binding a name again replaces its bytes
+//   UnbindMemoryFiles()        forgets every binding
 //
 // The console is captured as the terminal would show it: code page 437 texts in UTF-8, the user's
 // bytes unchanged. The emulated board and the VGA are the real ones (board.h, vga.h).
@@ -61,3 +68,6 @@ struct ProgramEnded {
 };
 
 int RunProgram(const std::function<void()>& entry);
+
+void BindMemoryFile(const std::string& name, std::string bytes);
+void UnbindMemoryFiles();

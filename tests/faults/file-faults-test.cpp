@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -68,7 +69,8 @@ void Apply(Fault fault, const std::string& path) {
 }
 
 std::string IoErrorLine(int number, const std::string& path) {
-  return "run-time I/O error " + std::to_string(number) + " on \"" + path + "\"\n";
+  const std::string reason = number == 100 ? "read past end of file" : std::strerror(number);
+  return "run-time I/O error " + std::to_string(number) + " (" + reason + ") on \"" + path + "\"\n";
 }
 
 struct Case {

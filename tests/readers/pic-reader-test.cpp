@@ -55,7 +55,7 @@ TEST(PicReader, ConvertsTheHeaderTextsAsTheRunTimeLibraryDoes) {
     StartLikeTheViewer();
     ImageSize size;
     const int code = RunProgram([&] {
-      PicOpen(ToShortString(path));
+      PicOpen(path);
       PicStart(size);
       PicClose();
     });

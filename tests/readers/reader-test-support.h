@@ -162,7 +162,7 @@ void PullShownPart(Decoded& decoded, NextPixel next) {
 inline Decoded RunTarga(const std::string& path, Shown shown = {}) {
   Decoded decoded;
   decoded.ExitCode = RunProgram([&] {
-    TgaOpen(ToShortString(path));
+    TgaOpen(path);
     TgaReadHeader(decoded.Header);
     decoded.Width = decoded.Header.Width;
     decoded.Height = decoded.Header.Height;
@@ -185,7 +185,7 @@ Decoded DecodeWith(const std::string& path, Shown shown, Open open, Start start,
   StartLikeTheViewer();
   Decoded decoded;
   decoded.ExitCode = RunProgram([&] {
-    open(ToShortString(path));
+    open(path);
     ImageSize size;
     start(size);
     decoded.Width = size.Width;
@@ -209,7 +209,7 @@ inline Decoded DecodePxl(const std::string& path, Shown shown = {}) {
 }
 
 inline std::string ShortRead(const std::string& path) {
-  return "run-time I/O error 100 on \"" + path + "\"\n";
+  return "run-time I/O error 100 (read past end of file) on \"" + path + "\"\n";
 }
 
 // A binary PPM (P6) picture with its maximum value.

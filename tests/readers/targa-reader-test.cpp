@@ -248,7 +248,7 @@ TEST(TargaReader, ReadsTheHeaderFieldsAgainFromByteZeroEveryTime) {
   TgaHeader first, second;
   std::vector<Pixel> pixels;
   const int code = RunProgram([&] {
-    TgaOpen(ToShortString(path));
+    TgaOpen(path);
     TgaReadHeader(first);
     PlaceShownPart(first.Width, first.Height, {});
     Pixel p;
@@ -280,12 +280,13 @@ TEST(TargaReader, ReadsTheHeaderFieldsAgainFromByteZeroEveryTime) {
 
 TEST(TargaReader, FailedOpenAndCloseEndWithTheirErrorNumbers) {
   StartLikeTheViewer();
-  EXPECT_EQ(RunProgram([] { TgaOpen(ToShortString("no-such-file.tga")); }), ENOENT);
-  EXPECT_EQ(TestDouble.Error, "run-time I/O error 2 on \"no-such-file.tga\"\n");
+  EXPECT_EQ(RunProgram([] { TgaOpen("no-such-file.tga"); }), ENOENT);
+  EXPECT_EQ(TestDouble.Error,
+            "run-time I/O error 2 (No such file or directory) on \"no-such-file.tga\"\n");
   // Closing a file that is not open.
   StartLikeTheViewer();
   EXPECT_EQ(RunProgram([] {
-              TgaOpen(ToShortString(DataPath("rgb24-2x2-top-first.tga")));
+              TgaOpen(DataPath("rgb24-2x2-top-first.tga"));
               TgaClose();
               TgaClose();
             }),
