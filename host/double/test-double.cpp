@@ -130,6 +130,10 @@ uint8_t ReadKey() {
 }
 
 void* AllocateBlock(size_t bytes) {
+  const int64_t index = TestDouble.Allocations++;
+  if (TestDouble.FailAllocationsAfter >= 0 && index >= TestDouble.FailAllocationsAfter) {
+    return nullptr;
+  }
   if (TestDouble.FailAllocationsOver >= 0 &&
       bytes > static_cast<size_t>(TestDouble.FailAllocationsOver)) {
     return nullptr;

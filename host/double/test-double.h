@@ -53,7 +53,10 @@ struct TestDoubleRecord {
   bool ReadKeyAtEndGivesEsc = true;           // as headless input does at its end
   // Memory.
   uint32_t NodeBudget = 1024u * 768u;
-  int64_t FailAllocationsOver = -1;  // a request above this many bytes fails (-1: none)
+  int64_t FailAllocationsOver = -1;   // a request above this many bytes fails (-1: none)
+  int64_t FailAllocationsAfter = -1;  // this many requests are met, every later one fails
+                                      // (-1: none), counted from the reset
+  int64_t Allocations = 0;            // requests so far, met or not
   // Speaker: SpeakerOn gives {hertz, 0}, SpeakerOff {0, 0}, Delay {0, ms}.
   std::vector<Tone> Tones;
 };
