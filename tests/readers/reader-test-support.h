@@ -1,5 +1,6 @@
-// What the reader and header tool tests share: the test data folder, scratch files, a run of a
-// whole reader contract through the test double, and PPM reference pictures.
+// What the reader and header tool tests share: the test data folder, files in memory and scratch
+// files on disk, a run of a whole reader contract through the test double, and PPM reference
+// pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,7 +36,21 @@ inline std::string ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A scratch folder for files made by a test, removed with the object.
+// Files made by a test, in the test double's memory: Write binds the name to the bytes, with no
+// file on disk, and gives the name back; the bindings go with the object.
+class MemoryFiles {
+ public:
+  MemoryFiles() = default;
+  MemoryFiles(const MemoryFiles&) = delete;
+  MemoryFiles& operator=(const MemoryFiles&) = delete;
+  ~MemoryFiles() { UnbindMemoryFiles(); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    BindMemoryFile(name, bytes);
+    return name;
+  }
+};
+
+// A scratch folder for files on disk, for the runs of the binaries; removed with the object.
 class ScratchFolder {
  public:
   ScratchFolder() {
