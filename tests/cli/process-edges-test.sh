@@ -58,14 +58,18 @@ for program in pictor marlet; do
   check "$program closed" 9 "$closed"
   run "$program usage full" "\"\$$program\" >/dev/full"
   check "$program usage full" 28 "$full"
-  # A pipe whose reader has gone: with SIGPIPE ignored the write fails with EPIPE; at its
-  # default the signal ends the program.
-  # The program starts once the reader has gone.
-  late="{ sleep 0.5; \"\$$program\" scene.tga; } | (exec 0<&-; sleep 1); exit \${PIPESTATUS[0]}"
-  run "$program pipe ignored" "trap '' PIPE; $late"
-  check "$program pipe ignored" 32 "$broken"
-  run "$program pipe" "$late"
-  check "$program pipe" $((128 + 13)) ""
+  # A pipe whose reader has gone (the program starts once it has): with SIGPIPE ignored the
+  # write fails with EPIPE; at its default the signal ends the program. Set either way, whatever
+  # the test's own caller left.
+  for pipe in ignore default; do
+    run "$program pipe $pipe" "{ sleep 0.5; env --$pipe-signal=PIPE \"\$$program\" scene.tga; } |
+                               (exec 0<&-; sleep 1); exit \${PIPESTATUS[0]}"
+    if [ $pipe = ignore ]; then
+      check "$program pipe ignored" 32 "$broken"
+    else
+      check "$program pipe" $((128 + 13)) ""
+    fi
+  done
 done
 
 # A name of more than 255 characters names exactly its file, not the one its first 255 name.
