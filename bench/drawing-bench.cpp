@@ -30,7 +30,7 @@ const DrawnSample kDrawnSamples[] = {
 
 void Draw(benchmark::State& state, const DrawnSample& sample) {
   StartLikeTheViewer();
-  ViewState.FileName = ToShortString(SamplePath(sample.File));
+  ViewState.FileName = SamplePath(sample.File);
   ViewState.Format = sample.Format;
   bool ended = false;
   const int exitCode = RunProgram([&] {

@@ -24,7 +24,7 @@ constexpr uint32_t kScreenPixels = 512 * 480;
 // A drawn picture, as the view loop finds it after the first drawing.
 void DrawSample(const char* file) {
   StartLikeTheViewer();
-  ViewState.FileName = ToShortString(SamplePath(file));
+  ViewState.FileName = SamplePath(file);
   ViewState.Format = ifTga;
   RenderImage();
 }
@@ -62,7 +62,7 @@ void Grey(benchmark::State& state, const char* file) {
 
 void Header(benchmark::State& state, const char* file) {
   StartLikeTheViewer();
-  const ShortString name = ToShortString(SamplePath(file));
+  const std::string name = SamplePath(file);
   bool ended = false;
   const int exitCode = RunProgram([&] {
     TgaHeader header;

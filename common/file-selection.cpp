@@ -9,26 +9,27 @@ constexpr uint16_t kAnyEntry = 0x3F;  // read-only, hidden, system, volume label
 constexpr uint16_t kNotPlain = 0x1F;  // all of those but archive
 }  // namespace
 
-bool FindFileAttributes(ShortString name, uint16_t& attributes) {
+bool FindFileAttributes(std::string_view name, uint16_t& attributes) {
   uint8_t found = 0;
-  const bool ok = FindFirstEntry(TextOf(name), attributes, found);
+  const bool ok = FindFirstEntry(name, attributes, found);
   attributes = found;
   return ok;
 }
 
 void SelectImageFile() {
-  ViewState.FileName = ToShortString(Argument(1));
-  const std::string_view name = TextOf(ViewState.FileName);
+  ViewState.FileName = Argument(1);
+  const std::string_view name = ViewState.FileName;
+  const ShortString shown = ToShortString(name);
   const size_t dot = name.find('.');
   if (dot == std::string_view::npos) {
-    FatalError(ToShortString("no extension on filename \"%1\""), ViewState.FileName);
+    FatalError(ToShortString("no extension on filename \"%1\""), shown);
   }
   uint16_t attributes = kAnyEntry;
-  if (!FindFileAttributes(ViewState.FileName, attributes)) {
-    FatalError(ToShortString("cannot open file \"%1\""), ViewState.FileName);
+  if (!FindFileAttributes(name, attributes)) {
+    FatalError(ToShortString("cannot open file \"%1\""), shown);
   }
   if ((attributes & kNotPlain) != 0) {
-    FatalError(ToShortString("not a normal file \"%1\""), ViewState.FileName);
+    FatalError(ToShortString("not a normal file \"%1\""), shown);
   }
   const ShortString extension = LowerCase(ToShortString(name.substr(dot + 1, 3)));
   const std::string_view ext = TextOf(extension);

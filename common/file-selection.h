@@ -6,6 +6,8 @@
 //   SelectImageFile()                      argument 1 becomes ViewState.FileName, checked and
 //                                          given its ViewState.Format, or the program ends
 //
+// The name is taken whole, however long, so that the file checked and opened is the one named;
+// the messages show its first 255 characters.
 // The checks, in their order, and their messages: no "." in the name; no entry found; an entry
 // with any of read-only, hidden, system, volume label or directory (attribute bits 01h to 10h);
 // an extension (the three characters after the first dot, lower-cased) other than tga, raw, pic
@@ -14,7 +16,7 @@
 
 #include <cstdint>
 
-#include "common/short-string.h"
+#include <string_view>
 
-bool FindFileAttributes(ShortString name, uint16_t& attributes);
+bool FindFileAttributes(std::string_view name, uint16_t& attributes);
 void SelectImageFile();

@@ -5,11 +5,15 @@
 // colour map block once; nothing resets it later, so statistics and display flags carry on
 // across every re-drawing.
 //
+// FileName is the whole name, so that the file opened is the one named; the texts that show it
+// show its first 255 characters, as a ShortString holds.
+//
 // Invariant: FullColour is true exactly when GreyMode is false and ShowRed, ShowGreen and ShowBlue
 // are all true.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/short-string.h"
 
@@ -21,7 +25,7 @@ constexpr uint32_t kColourMapBytes = 3 * kColourMapEntries;
 
 struct ViewStateRecord {
   uint8_t* ColourMap = nullptr;  // zero-filled block, filled by the Targa reader; may be absent
-  ShortString FileName;          // argument 1 as typed (SelectImageFile)
+  std::string FileName;          // argument 1 whole, as typed (SelectImageFile)
   uint16_t ImageWidth = 0;       // size as the file's header gives it (render loops)
   uint16_t ImageHeight = 0;
   uint16_t ShownWidth = 0;       // the part drawn (render loops)

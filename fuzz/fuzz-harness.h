@@ -2,10 +2,9 @@
 // start-up through the test double, the shown part as the render loops choose it, and the checks
 // that every run must pass.
 //
-//   InputFile(extension)       the one scratch file of this process, named input.<extension>
-//                              in a folder of its own (in /dev/shm when there is one); removed
-//                              when the process ends
-//   WriteInput(path, data)     the fuzzer's bytes become the file's whole content
+//   InputName(extension)       the input's name, fuzz-input.<extension>: a file in the test
+//                              double's memory, never one on disk
+//   BindInput(name, data)      the fuzzer's bytes become that file's whole content
 //   StartLikeTheViewer(name)   a fresh double, then InitDisplay, StartProgramIdentity and
 //                              ResetViewState, as both programs start; ProgramName is name
 //   PlaceClipped(w, h, mode)   the shown part as the render loops' window placement gives it
@@ -20,10 +19,6 @@
 // A broken promise or an unexpected way out aborts, which the fuzzer reports as a crash with
 // the input that caused it.
 #pragma once
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -44,46 +39,13 @@ namespace fuzz {
   std::abort();
 }
 
-inline std::string& ScratchFolder() {
-  static std::string folder;
-  return folder;
+// The input's name: a file in memory (the test double's), so that no run touches the disk.
+inline std::string InputName(const char* extension) {
+  return std::string("fuzz-input.") + extension;
 }
 
-inline void RemoveScratch() {
-  // Only what InputFile made: the one file and its folder.
-  const std::string& folder = ScratchFolder();
-  if (folder.empty()) return;
-  for (const char* ext : {"tga", "raw", "pic", "pxl"}) {
-    std::remove((folder + "/input." + ext).c_str());
-  }
-  rmdir(folder.c_str());
-}
-
-inline std::string InputFile(const char* extension) {
-  std::string& folder = ScratchFolder();
-  if (folder.empty()) {
-    struct stat status;
-    const char* base = stat("/dev/shm", &status) == 0 && access("/dev/shm", W_OK) == 0
-                           ? "/dev/shm"
-                           : (std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp");
-    std::string pattern = std::string(base) + "/pictor-fuzz-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) Broken("no scratch folder");
-    folder = pattern;
-    std::atexit(RemoveScratch);
-  }
-  return folder + "/input." + extension;
-}
-
-inline void WriteInput(const std::string& path, const uint8_t* data, size_t size) {
-  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) Broken("cannot write the input file");
-  while (size > 0) {
-    const ssize_t written = write(descriptor, data, size);
-    if (written <= 0) Broken("cannot write the input file");
-    data += written;
-    size -= size_t(written);
-  }
-  close(descriptor);
+inline void BindInput(const std::string& name, const uint8_t* data, size_t size) {
+  BindMemoryFile(name, std::string(reinterpret_cast<const char*>(data), size));
 }
 
 inline void StartLikeTheViewer(const char* executable) {

@@ -8,8 +8,8 @@
 #include "hdrtool/marlet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = fuzz::InputFile("tga");
-  fuzz::WriteInput(path, data, size);
+  static const std::string path = fuzz::InputName("tga");
+  fuzz::BindInput(path, data, size);
   ResetTestDouble();
   TestDouble.ExecutablePath = "/bin/MARLET.EXE";
   TestDouble.Arguments = {path};

@@ -8,11 +8,11 @@
 #include "readers/pic-reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = fuzz::InputFile("pic");
-  fuzz::WriteInput(path, data, size);
+  static const std::string path = fuzz::InputName("pic");
+  fuzz::BindInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    PicOpen(ToShortString(path));
+    PicOpen(path);
     ImageSize size;
     PicStart(size);
     fuzz::PlaceWhole(size.Width, size.Height);

@@ -7,11 +7,11 @@
 #include "readers/pxl-reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = fuzz::InputFile("pxl");
-  fuzz::WriteInput(path, data, size);
+  static const std::string path = fuzz::InputName("pxl");
+  fuzz::BindInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    PxlOpen(ToShortString(path));
+    PxlOpen(path);
     ImageSize size;
     PxlStart(size);
     fuzz::PlaceWhole(size.Width, size.Height);

@@ -8,11 +8,11 @@
 #include "readers/raw-reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = fuzz::InputFile("raw");
-  fuzz::WriteInput(path, data, size);
+  static const std::string path = fuzz::InputName("raw");
+  fuzz::BindInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    RawOpen(ToShortString(path));
+    RawOpen(path);
     ImageSize size;
     RawStart(size);
     fuzz::PlaceClipped(size.Width, size.Height, 4);

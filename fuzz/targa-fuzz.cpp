@@ -8,11 +8,11 @@
 #include "readers/targa-reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = fuzz::InputFile("tga");
-  fuzz::WriteInput(path, data, size);
+  static const std::string path = fuzz::InputName("tga");
+  fuzz::BindInput(path, data, size);
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   const int exitCode = RunProgram([] {
-    TgaOpen(ToShortString(path));
+    TgaOpen(path);
     TgaHeader header;
     TgaReadHeader(header);
     const bool mapped = header.ImageType == 1 || header.ImageType == 9;

@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned format = data[0] % 4;
   const size_t keys = data[1] % 8;
   if (size < 2 + 2 * keys) return 0;
-  static const std::string paths[] = {fuzz::InputFile("tga"), fuzz::InputFile("raw"),
-                                      fuzz::InputFile("pic"), fuzz::InputFile("pxl")};
+  static const std::string paths[] = {fuzz::InputName("tga"), fuzz::InputName("raw"),
+                                      fuzz::InputName("pic"), fuzz::InputName("pxl")};
   const std::string& path = paths[format];
-  fuzz::WriteInput(path, data + 2 + 2 * keys, size - 2 - 2 * keys);
+  fuzz::BindInput(path, data + 2 + 2 * keys, size - 2 - 2 * keys);
 
   fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
   uint64_t due = 0;
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     due += 64u * data[2 + 2 * k + 1];
     TestDouble.Keys.push_back({data[2 + 2 * k], due});
   }
-  ViewState.FileName = ToShortString(path);
+  ViewState.FileName = path;
   ViewState.Format = kFormats[format];
   const int exitCode = RunProgram([] {
     SetMode(4);

@@ -57,7 +57,7 @@ static void NumberLine(std::string_view label, uint16_t value) {
 static void ShowHeaderList(const TgaHeader& header) {
   Text("Targa file header:\n\n");
   Text("  filename             = ");
-  ConsoleBytes(ConsoleStream::Output, TextOf(ViewState.FileName));
+  ConsoleBytes(ConsoleStream::Output, TextOf(ToShortString(ViewState.FileName)));
   Text("\n  image type           = ");
   Text(ImageTypeName(header.ImageType));
   Text("\n");

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 // ---------------------------------------------------------------------------------------------
@@ -64,20 +65,23 @@ uint8_t ReadKey();
 
 // ---------------------------------------------------------------------------------------------
 // Files: the run-time library's byte files. Every failure ends the program at once through
-// RunTimeIoError; a read that comes up short is error 100.
+// RunTimeIoError; a read that comes up short is error 100. The file opened is exactly the one
+// named, whatever the name's length; the report shows at most 255 characters of it.
 
 struct ByteFile {
   int Descriptor = -1;
-  uint8_t NameLength = 0;
-  char Name[256] = {};        // the bound name, at most 255 characters, zero-terminated
+  std::string Name;           // the bound name, whole
   size_t Position = 0;        // next unread byte of Buffer
   size_t Filled = 0;          // bytes of Buffer that hold file data
   uint8_t Buffer[64 * 1024];  // read-ahead; callers still see one read per request
 };
 
-// Binds the file variable to a name (cut to 255 characters); opens nothing.
+// Binds the file variable to a name; opens nothing.
 void AssignByteFile(ByteFile& file, std::string_view name);
-// Opens the bound file for reading from byte 0; an open file is closed and opened again.
+// Opens the bound file for reading from byte 0; an open file is closed and opened again. Only a
+// regular file is read: anything else under the name (a directory, a FIFO, a device) fails at
+// once, EISDIR for a directory and ESPIPE for the rest, which cannot be read again from byte 0,
+// and nothing ever waits on it.
 void ResetByteFile(ByteFile& file);
 void CloseByteFile(ByteFile& file);
 void ReadBytesSlow(ByteFile& file, void* into, size_t count);

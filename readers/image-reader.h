@@ -4,7 +4,7 @@
 // its own prefix, and keeps its file and decoding state in module variables of its own; only
 // one image file is open at a time.
 //
-//   Open(name)     binds the reader's file to the name (at most 255 characters) and opens it
+//   Open(name)     binds the reader's file to the name (the whole name) and opens it
 //   Start(size)    opens the file again at byte 0, reads or skips the header, reports the size
 //                  (Targa: the whole header; the others an ImageSize) and stands on the first
 //                  pixel

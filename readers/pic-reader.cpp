@@ -66,8 +66,8 @@ static uint16_t ReadHeaderNumber(uint8_t delimiter) {
   return tooLong ? 0 : uint16_t(PicTextToNumber(text));
 }
 
-void PicOpen(ShortString name) {
-  AssignByteFile(picFile, TextOf(name));
+void PicOpen(std::string_view name) {
+  AssignByteFile(picFile, name);
   ResetByteFile(picFile);
   PicWidth = ReadHeaderNumber(0x20);
   PicHeight = ReadHeaderNumber(0x0A);

@@ -3,7 +3,7 @@
 // Owns the pic file, PicRow (the current stored row), PicColumn, PicRowIndex, and PicWidth and
 // PicHeight, parsed from the header.
 //
-//   PicOpen(name)        binds the file to the name (at most 255 characters), opens it and
+//   PicOpen(name)        binds the file to the name (whole), opens it and
 //                        parses the header into PicWidth and PicHeight
 //   PicStart(size)       opens the file again at byte 0, skips the header line and reports
 //                        PicWidth, PicHeight
@@ -30,12 +30,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/short-string.h"
 #include "common/view-state.h"
 #include "readers/image-reader.h"
 
-void PicOpen(ShortString name);
+void PicOpen(std::string_view name);
 void PicStart(ImageSize& size);
 inline void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
 void PicClose();

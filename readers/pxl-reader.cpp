@@ -8,8 +8,8 @@ uint16_t PxlColumn;
 uint16_t PxlRowIndex;
 uint8_t PxlRow[3 * 65536];
 
-void PxlOpen(ShortString name) {
-  AssignByteFile(pxlFile, TextOf(name));
+void PxlOpen(std::string_view name) {
+  AssignByteFile(pxlFile, name);
   ResetByteFile(pxlFile);
 }
 

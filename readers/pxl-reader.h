@@ -2,7 +2,7 @@
 //
 // Owns the pxl file, PxlRow (the current stored row), PxlColumn and PxlRowIndex.
 //
-//   PxlOpen(name)        binds the file to the name (at most 255 characters) and opens it
+//   PxlOpen(name)        binds the file to the name (whole) and opens it
 //   PxlStart(size)       opens the file again at byte 0 and reports 512 × 480, reading nothing
 //   PxlNextPixel(...)    the next pixel; a stored row is read when the column is 0
 //   PxlClose()           closes the file
@@ -17,12 +17,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/short-string.h"
 #include "common/view-state.h"
 #include "readers/image-reader.h"
 
-void PxlOpen(ShortString name);
+void PxlOpen(std::string_view name);
 void PxlStart(ImageSize& size);
 inline void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
 void PxlClose();

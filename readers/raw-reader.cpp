@@ -10,8 +10,8 @@ uint8_t RawRed[65536];
 uint8_t RawGreen[65536];
 uint8_t RawBlue[65536];
 
-void RawOpen(ShortString name) {
-  AssignByteFile(rawFile, TextOf(name));
+void RawOpen(std::string_view name) {
+  AssignByteFile(rawFile, name);
   ResetByteFile(rawFile);
 }
 

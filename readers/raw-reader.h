@@ -3,7 +3,7 @@
 // Owns the raw file, the three planes of the current line record (RawRed, RawGreen, RawBlue),
 // RawColumn and RawLine.
 //
-//   RawOpen(name)        binds the file to the name (at most 255 characters) and opens it
+//   RawOpen(name)        binds the file to the name (whole) and opens it
 //   RawStart(size)       opens the file again at byte 0 and reads width and height
 //   RawNextPixel(...)    the next pixel; a line record is read when the column is 0, and records
 //                        whose line number is ShownHeight or more are read and dropped
@@ -24,12 +24,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/short-string.h"
 #include "common/view-state.h"
 #include "readers/image-reader.h"
 
-void RawOpen(ShortString name);
+void RawOpen(std::string_view name);
 void RawStart(ImageSize& size);
 inline void RawNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
 void RawClose();

@@ -38,8 +38,8 @@ static uint16_t Word(const uint8_t* bytes) {
   FatalError(ToShortString(messageTemplate), NumToText(value, 1, ' '));
 }
 
-void TgaOpen(ShortString name) {
-  AssignByteFile(tgaFile, TextOf(name));
+void TgaOpen(std::string_view name) {
+  AssignByteFile(tgaFile, name);
   ResetByteFile(tgaFile);
 }
 

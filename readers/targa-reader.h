@@ -6,7 +6,7 @@
 // TgaFileRow, TgaScreenRow), the run-length state (TgaRunCount, TgaRunRepeat, TgaRunPixel) and
 // TgaRow, the one stored row it holds. It fills the entries of ViewState.ColourMap.
 //
-//   TgaOpen(name)          binds the file to the name (at most 255 characters) and opens it
+//   TgaOpen(name)          binds the file to the name (whole) and opens it
 //   TgaReadHeader(header)  opens the file again at byte 0, reads the 18-byte header, skips the
 //                          image ID field, reads the colour map (types 1 and 9) and sets the
 //                          decoding back to the first stored row
@@ -46,6 +46,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/short-string.h"
 #include "common/view-state.h"
@@ -73,7 +74,7 @@ struct TgaHeader {
   uint8_t Descriptor = 0;
 };
 
-void TgaOpen(ShortString name);
+void TgaOpen(std::string_view name);
 void TgaReadHeader(TgaHeader& header);
 inline void TgaNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
 void TgaClose();

@@ -5,68 +5,64 @@
 #include "common/view-state.h"
 #include "platform/platform.h"
 
-uint32_t ColourTree = 0;
+ColourNode* ColourTree = nullptr;
 
 namespace {
 
-// Room for the whole budget, taken from the heap at the first colour: one zero-filled block whose
-// pages the system supplies only as the nodes are used. Node n is nodes[n]; node 0 is never
-// handed out, so that 0 can mean "no node".
-ColourNode* nodes = nullptr;
-uint32_t room = 0;      // nodes the block holds besides node 0
-uint32_t lastNode = 0;  // the highest node number handed out
+struct ColourTreeState {
+  ColourNode* Block;  // the block new nodes come from
+  uint32_t Used;      // nodes of Block handed out
+  uint32_t Budget;    // nodes the tree may hold, fixed at the first colour
+  uint32_t Nodes;     // nodes handed out in all
+};
+ColourTreeState tree;
 
-// A new node for the colour, counted; 0 (and the tree full) when none can be had.
-uint32_t NewNode(uint8_t red, uint8_t green, uint8_t blue) {
-  if (nodes == nullptr) {
-    room = ColourNodeBudget();
-    nodes = static_cast<ColourNode*>(AllocateBlock((size_t(room) + 1) * sizeof(ColourNode)));
+// A new node for the colour, counted; none (and the tree full) when none can be had.
+ColourNode* NewNode(uint8_t red, uint8_t green, uint8_t blue) {
+  if (tree.Nodes == 0) tree.Budget = ColourNodeBudget();
+  if (tree.Nodes < tree.Budget && (tree.Block == nullptr || tree.Used == kColourNodesPerBlock)) {
+    tree.Block = static_cast<ColourNode*>(AllocateBlock(kColourNodesPerBlock * sizeof(ColourNode)));
+    tree.Used = 0;
   }
-  if (nodes == nullptr || lastNode >= room) {
+  if (tree.Nodes >= tree.Budget || tree.Block == nullptr) {
     ViewState.TreeFull = true;
-    return 0;
+    return nullptr;
   }
-  const uint32_t n = ++lastNode;
-  nodes[n] = ColourNode{red, green, blue, 0, 0};
+  ColourNode* node = tree.Block + tree.Used++;
+  *node = ColourNode{red, green, blue, nullptr, nullptr};
+  ++tree.Nodes;
   ++ViewState.ColourCount;
-  return n;
+  return node;
 }
 
 }  // namespace
 
 void StartColourTree() {
-  // The earlier nodes are not released: nothing is, until the program ends.
-  ColourTree = 0;
-  nodes = nullptr;
-  room = 0;
-  lastNode = 0;
+  // The earlier blocks are not released: nothing is, until the program ends.
+  ColourTree = nullptr;
+  tree = ColourTreeState{};
 }
 
 bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
   if (ViewState.TreeFull) return false;
-  if (ColourTree == 0) {
+  if (ColourTree == nullptr) {
     ColourTree = NewNode(red, green, blue);
     return false;
   }
-  uint32_t n = ColourTree;
+  ColourNode* node = ColourTree;
   for (;;) {
-    ColourNode& node = nodes[n];
     // The next node is one of the two children; both are fetched while this one compares,
     // since in a tree of many colours the walk is a chain of cache misses.
-    __builtin_prefetch(nodes + node.Lower);
-    __builtin_prefetch(nodes + node.Higher);
-    const int order = CompareColours(red, green, blue, node.Red, node.Green, node.Blue);
+    __builtin_prefetch(node->Lower);
+    __builtin_prefetch(node->Higher);
+    const int order = CompareColours(red, green, blue, node->Red, node->Green, node->Blue);
     if (order == 0) return true;
-    uint32_t& link = order < 0 ? node.Lower : node.Higher;
-    if (link == 0) {
+    ColourNode*& link = order < 0 ? node->Lower : node->Higher;
+    if (link == nullptr) {
       // Not hung on the tree when no node can be had: the colour is not counted.
       link = NewNode(red, green, blue);
       return false;
     }
-    n = link;
+    node = link;
   }
-}
-
-const ColourNode& ColourNodeAt(uint32_t n) {
-  return nodes[n];
 }

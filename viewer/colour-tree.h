@@ -11,10 +11,13 @@
 //                              not be counted because the tree is full (TreeFull)
 //   CompareColours(a, b)       -1, 0 or +1 by red, then green, then blue, as unsigned values
 //
-// The nodes come from one AllocateBlock with room for ColourNodeBudget() of them, taken at the
-// first colour. The tree is full when the budget is spent (or the block cannot be had); from then
-// on InsertColour answers false at once. Links are node numbers (0: no node), which keeps a node
-// at 12 bytes and the walk to one memory access per step.
+// The nodes come in blocks of kColourNodesPerBlock (64 KiB), each taken with AllocateBlock when
+// the one before is used up, up to ColourNodeBudget() nodes in all. The tree is full when the
+// budget is spent or a block cannot be had; from then on InsertColour answers false at once.
+// The links are plain pointers: a walk down a long chain is one load per step.
+//
+// Its worst case is a picture whose colours rise (or fall) along the scan: each new colour
+// hangs at the end of one chain, and its walk passes every colour before it.
 #pragma once
 
 #include <cstdint>
@@ -23,11 +26,13 @@ struct ColourNode {
   uint8_t Red;
   uint8_t Green;
   uint8_t Blue;
-  uint32_t Lower;   // the colours that compare lower; 0: none
-  uint32_t Higher;  // the colours that compare higher; 0: none
+  ColourNode* Lower;   // the colours that compare lower; none: null
+  ColourNode* Higher;  // the colours that compare higher; none: null
 };
 
-extern uint32_t ColourTree;  // the root's node number; 0 while the tree is empty
+constexpr uint32_t kColourNodesPerBlock = 65536 / sizeof(ColourNode);
+
+extern ColourNode* ColourTree;  // the root; null while the tree is empty
 
 void StartColourTree();
 bool InsertColour(uint8_t red, uint8_t green, uint8_t blue);
@@ -39,6 +44,3 @@ inline int CompareColours(uint8_t redA, uint8_t greenA, uint8_t blueA, uint8_t r
   if (blueA != blueB) return blueA < blueB ? -1 : 1;
   return 0;
 }
-
-// The node with number n (1 and up, as InsertColour handed it out), for a look at the tree.
-const ColourNode& ColourNodeAt(uint32_t n);

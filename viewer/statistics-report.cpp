@@ -47,7 +47,7 @@ void ReportStatistics() {
   ShowBanner();
   Text("Image statistics:\n\n");
   Text("   Input file: ");
-  ConsoleBytes(ConsoleStream::Output, TextOf(ViewState.FileName));
+  ConsoleBytes(ConsoleStream::Output, TextOf(ToShortString(ViewState.FileName)));
   Text("\n   Image size: ");
   Number(ViewState.ShownWidth, 0);
   Text("x");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/present/cp437.h"
+#include "host/present/io-error-line.h"
 #include "machine/board.h"
 #include "machine/machine-hooks.h"
 #include "machine/vga.h"
@@ -74,9 +75,7 @@ void EndProgram(int exitCode) {
 }
 
 void RunTimeIoError(int errorNumber, std::string_view fileName) {
-  std::string line = "run-time I/O error " + std::to_string(errorNumber);
-  if (!fileName.empty()) line += " on \"" + std::string(fileName) + "\"";
-  line += "\n";
+  const std::string line = RunTimeIoErrorLine(errorNumber, fileName);
   TestDouble.Error += line;
   TestDouble.Screen += line;
   EndProgram(errorNumber);
@@ -131,6 +130,10 @@ uint8_t ReadKey() {
 }
 
 void* AllocateBlock(size_t bytes) {
+  const int64_t index = TestDouble.Allocations++;
+  if (TestDouble.FailAllocationsAfter >= 0 && index >= TestDouble.FailAllocationsAfter) {
+    return nullptr;
+  }
   if (TestDouble.FailAllocationsOver >= 0 &&
       bytes > static_cast<size_t>(TestDouble.FailAllocationsOver)) {
     return nullptr;

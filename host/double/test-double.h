@@ -7,6 +7,13 @@
 //   TestDouble                 the double's record; tests set and read its fields directly
 //   RunProgram(entry)          runs entry (PictorMain, or any lambda) to its end and gives the
 //                              exit code (0 when entry returns normally)
+//   BindMemoryFile(name, bytes)
+//                              a file in memory: the byte files and the directory search find
+//                              these bytes under the name (a regular file) before any file on
+//                              disk; every other name is a real file. Bindings outlive
+//                              ResetTestDouble, so a test may bind before its run starts;
+//                              binding a name again replaces its bytes
+//   UnbindMemoryFiles()        forgets every binding
 //
 // The console is captured as the terminal would show it: code page 437 texts in UTF-8, the user's
 // bytes unchanged. The emulated board and the VGA are the real ones (board.h, vga.h).
@@ -46,7 +53,10 @@ struct TestDoubleRecord {
   bool ReadKeyAtEndGivesEsc = true;           // as headless input does at its end
   // Memory.
   uint32_t NodeBudget = 1024u * 768u;
-  int64_t FailAllocationsOver = -1;  // a request above this many bytes fails (-1: none)
+  int64_t FailAllocationsOver = -1;   // a request above this many bytes fails (-1: none)
+  int64_t FailAllocationsAfter = -1;  // this many requests are met, every later one fails
+                                      // (-1: none), counted from the reset
+  int64_t Allocations = 0;            // requests so far, met or not
   // Speaker: SpeakerOn gives {hertz, 0}, SpeakerOff {0, 0}, Delay {0, ms}.
   std::vector<Tone> Tones;
 };
@@ -61,3 +71,6 @@ struct ProgramEnded {
 };
 
 int RunProgram(const std::function<void()>& entry);
+
+void BindMemoryFile(const std::string& name, std::string bytes);
+void UnbindMemoryFiles();

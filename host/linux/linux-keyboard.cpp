@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/linux/linux-console.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "host/present/key-sequences.h"
@@ -128,7 +129,7 @@ bool KeyWaiting() {
 }
 
 uint8_t ReadKey() {
-  std::fflush(stdout);
+  FlushStandardOutput();
   while (head == tail) {
     if (inputEnded && !OutputWindowOpen()) return kEsc;
     LookAtSources(16);

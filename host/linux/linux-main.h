@@ -4,3 +4,7 @@
 // Never returns normally from a program that ends through EndProgram; gives 0 when entry
 // returns.
 int RunOnLinux(int argc, char** argv, void (*entry)());
+
+// A write to standard output failed: the run-time I/O error report on standard output, with the
+// failing call's error number as exit code.
+[[noreturn]] void StandardOutputFailed(int errorNumber);

@@ -1,10 +1,11 @@
 // Program start and end on Linux.
+#include <fcntl.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "host/linux/linux-console.h"
@@ -12,6 +13,7 @@
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-signals.h"
 #include "host/linux/linux-terminal.h"
+#include "host/present/io-error-line.h"
 #include "machine/machine-hooks.h"
 #include "platform/platform.h"
 
@@ -27,8 +29,31 @@ std::string ReadExecutablePath(const char* fallback) {
   return fallback != nullptr ? fallback : "";
 }
 
+// A standard stream that is closed at start is opened on /dev/null, so that no file the program
+// opens can take its number: the image file read as keys, or the report written into it. Read
+// only, so that a closed standard input reads as the end of input and a closed standard output
+// still fails its first write (EBADF), as it would have.
+void OpenClosedStandardStreams() {
+  for (int stream = STDIN_FILENO; stream <= STDERR_FILENO; ++stream) {
+    if (fcntl(stream, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The streams below are open by now, so the lowest free number is this one. Should even
+    // /dev/null fail, the end says it by its error number alone: standard error may be closed.
+    if (open("/dev/null", O_RDONLY) < 0) std::_Exit(errno);
+  }
+}
+
+// The way out of the run-time I/O error reports: the view closed and the terminal put back first,
+// so that the line stays readable, then the line and the end with the error number.
+[[noreturn]] void EndWithReport(int errorNumber, const std::string& line) {
+  OutputTextMode();
+  RestoreTerminal();
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+  std::exit(errorNumber);
+}
+
 void ProcessorFault(std::string_view diagnostic) {
-  std::fflush(stdout);
+  FlushStandardOutput();
   std::fwrite(diagnostic.data(), 1, diagnostic.size(), stderr);
   std::fputc('\n', stderr);
 }
@@ -39,6 +64,7 @@ void TextModeSet(bool clear) {
 }  // namespace
 
 int RunOnLinux(int argc, char** argv, void (*entry)()) {
+  OpenClosedStandardStreams();
   argumentCount = argc > 0 ? argc - 1 : 0;
   arguments = argv;
   executablePath = ReadExecutablePath(argc > 0 ? argv[0] : nullptr);
@@ -46,7 +72,8 @@ int RunOnLinux(int argc, char** argv, void (*entry)()) {
   MachineHooks.TextModeSet = TextModeSet;
   InstallSignalRestore();
   EnterRawKeyboard();
-  StartOutput(argumentCount >= 1 ? std::string_view(argv[1]) : std::string_view());
+  // The window's title shows at most 255 characters of the name, as every text does.
+  StartOutput(argumentCount >= 1 ? std::string_view(argv[1]).substr(0, 255) : std::string_view());
   entry();
   EndProgram(0);
 }
@@ -66,22 +93,20 @@ std::string_view ExecutablePath() {
 
 void EndProgram(int exitCode) {
   OutputTextMode();
-  std::fflush(stdout);
+  FlushStandardOutput();  // the last write of the report may fail only here
   RestoreTerminal();
   std::exit(exitCode);
 }
 
 void RunTimeIoError(int errorNumber, std::string_view fileName) {
-  // The picture's view goes first, so that the report stays readable in the terminal.
+  // What standard output holds goes before the line. Should that fail too, the file's error is
+  // the one reported: it came first.
   OutputTextMode();
-  RestoreTerminal();
-  std::fflush(stdout);
-  const char* reason =
-      errorNumber == kReadPastEnd ? "read past end of file" : std::strerror(errorNumber);
-  std::string line = "run-time I/O error " + std::to_string(errorNumber) + " (" + reason + ")";
-  if (!fileName.empty()) line += " on \"" + std::string(fileName) + "\"";
-  line += "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-  std::exit(errorNumber);
+  if (TryFlushStandardOutput() != 0) __fpurge(stdout);
+  EndWithReport(errorNumber, RunTimeIoErrorLine(errorNumber, fileName));
+}
+
+void StandardOutputFailed(int errorNumber) {
+  __fpurge(stdout);  // what could not be written is dropped, so that the end does not try again
+  EndWithReport(errorNumber, StandardOutputErrorLine(errorNumber));
 }

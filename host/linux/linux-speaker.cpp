@@ -3,8 +3,11 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
+#include "host/linux/linux-console.h"
+#include "host/linux/linux-main.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "platform/platform.h"
@@ -13,8 +16,9 @@ void SpeakerOn(uint16_t hertz) {
   if (OutputToneAvailable()) {
     OutputTone(hertz, true);
   } else if (StdoutIsTerminal()) {
-    std::fputc('\a', stdout);
-    std::fflush(stdout);
+    // The bell is no text of the program's: it bypasses the console's transformation.
+    if (std::fputc('\a', stdout) == EOF) StandardOutputFailed(errno);
+    FlushStandardOutput();
   }
 }
 

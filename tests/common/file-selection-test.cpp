@@ -61,7 +61,7 @@ TEST_F(Selection, AcceptsPlainFilesByTheThreeCharactersAfterTheFirstDot) {
   for (const Case& c : cases) {
     EXPECT_EQ(Select(c.name), 0) << c.name;
     EXPECT_EQ(ViewState.Format, c.format) << c.name;
-    EXPECT_EQ(TextOf(ViewState.FileName), c.name);
+    EXPECT_EQ(ViewState.FileName, c.name);
     EXPECT_EQ(TestDouble.Error, "");
   }
 }

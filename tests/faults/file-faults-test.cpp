@@ -1,5 +1,6 @@
-// The image file changes under the viewer: it disappears or becomes unreadable between the
-// selection and the drawing, before a re-drawing, or is cut short during a drawing. Every such
+// The image file changes under the viewer: it disappears, becomes a folder or a FIFO, or becomes
+// unreadable between the selection and the drawing or before a re-drawing, or is cut short during
+// a drawing. Every such
 // run ends with the run-time I/O error report of the failing call, never with a fatal line, a
 // crash or a normal end.
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,16 +49,20 @@ class Picture {
   std::string path_;
 };
 
-enum class Fault { Removed, ReplacedByFolder, CutShort, NoReadPermission };
+enum class Fault { Removed, ReplacedByFolder, ReplacedByFifo, CutShort, NoReadPermission };
 
 void Apply(Fault fault, const std::string& path) {
   switch (fault) {
     case Fault::Removed:
       fs::remove(path);
       break;
-    case Fault::ReplacedByFolder:  // opens, but every read fails
+    case Fault::ReplacedByFolder:
       fs::remove(path);
       fs::create_directory(path);
+      break;
+    case Fault::ReplacedByFifo:  // no writer: a read would find nothing, or wait for one
+      fs::remove(path);
+      if (mkfifo(path.c_str(), 0644) != 0) FAIL() << "mkfifo " << path;
       break;
     case Fault::CutShort:
       fs::resize_file(path, 1000);
@@ -68,7 +74,8 @@ void Apply(Fault fault, const std::string& path) {
 }
 
 std::string IoErrorLine(int number, const std::string& path) {
-  return "run-time I/O error " + std::to_string(number) + " on \"" + path + "\"\n";
+  const std::string reason = number == 100 ? "read past end of file" : std::strerror(number);
+  return "run-time I/O error " + std::to_string(number) + " (" + reason + ") on \"" + path + "\"\n";
 }
 
 struct Case {
@@ -90,6 +97,8 @@ TEST(FileFaults, AfterTheSelectionTheDrawingEndsWithTheIoErrorOfItsOpenOrRead) {
       {"scene.raw", "raw", Fault::ReplacedByFolder, EISDIR},
       {"scene.pic", "pic", Fault::ReplacedByFolder, EISDIR},
       {"bench.pxl", "pxl", Fault::ReplacedByFolder, EISDIR},
+      {"scene.tga", "tga", Fault::ReplacedByFifo, ESPIPE},
+      {"scene.pic", "pic", Fault::ReplacedByFifo, ESPIPE},
       {"scene-map.tga", "tga", Fault::CutShort, 100},  // in the first row, after the map
       {"scene.raw", "raw", Fault::CutShort, 100},
       {"scene.pic", "pic", Fault::CutShort, 100},
@@ -143,6 +152,8 @@ TEST(FileFaults, LaterFaultsEndTheRunWhereTheFileIsNextRead) {
       {"bench.pic", "pic", Fault::Removed, 2000, "8", ENOENT},
       {"bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "c", 0},
       {"bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "cc", EISDIR},
+      {"bench-24.tga", "tga", Fault::ReplacedByFifo, 2000, "g", ESPIPE},
+      {"bench.raw", "raw", Fault::ReplacedByFifo, 2000, "8", ESPIPE},
       // Cut short within the first drawing, beyond what the reader has read ahead.
       {"bench-24.tga", "tga", Fault::CutShort, 100, "", 100},
       {"bench-rle24.tga", "tga", Fault::CutShort, 300, "", 100},

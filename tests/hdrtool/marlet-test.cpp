@@ -78,13 +78,17 @@ class Marlet : public ::testing::Test {
     return RunProgram(MarletMain);
   }
   int RunOnData(const std::string& name) { return Run(DataPath(""), {name}); }
+  // On names bound in memory, wherever the run stands.
+  int RunInMemory(std::vector<std::string> arguments) {
+    return Run(std::filesystem::current_path(), std::move(arguments));
+  }
   std::filesystem::path previous_;
 };
 
 TEST_F(Marlet, ListsThePublishedExampleExactly) {
-  ScratchFolder folder;
-  folder.Write("scene.tga", TgaHeaderBytes({.Width = 640, .Height = 480}) + std::string(7, 'x'));
-  ASSERT_EQ(Run(folder.Path(), {"scene.tga"}), 0) << TestDouble.Error;
+  MemoryFiles files;
+  files.Write("scene.tga", TgaHeaderBytes({.Width = 640, .Height = 480}) + std::string(7, 'x'));
+  ASSERT_EQ(RunInMemory({"scene.tga"}), 0) << TestDouble.Error;
   EXPECT_EQ(TestDouble.Output, std::string(kBanner) +
                                    "Targa file header:\n"
                                    "\n"
@@ -127,10 +131,10 @@ TEST_F(Marlet, ListsEveryFieldAsStoredWithoutCheckingIt) {
        .PixelDepth = 255},
       {.Width = 0, .Height = 65535, .PixelDepth = 0},
   };
-  ScratchFolder folder;
+  MemoryFiles files;
   for (const TgaFields& fields : cases) {
-    folder.Write("h.tga", TgaHeaderBytes(fields));
-    EXPECT_EQ(Run(folder.Path(), {"h.tga"}), 0) << TestDouble.Error;
+    files.Write("h.tga", TgaHeaderBytes(fields));
+    EXPECT_EQ(RunInMemory({"h.tga"}), 0) << TestDouble.Error;
     EXPECT_EQ(TestDouble.Output, ExpectedList("h.tga", fields));
   }
 }
@@ -187,12 +191,12 @@ TEST_F(Marlet, NeverReadsThePixels) {
 // A pic file that passes the selection is read as a Targa file: the character 6 is its ID
 // length, so 54 bytes after the header are skipped, and its type is the character 0.
 TEST_F(Marlet, ReadsAnyAcceptedNameAsATargaFile) {
-  ScratchFolder folder;
+  MemoryFiles files;
   const std::string text = "640 480\n";
   std::string file = text;
   for (int i = 0; i < 64; ++i) file += char(0x41 + i % 26);
-  folder.Write("scene.pic", file);
-  ASSERT_EQ(Run(folder.Path(), {"scene.pic"}), 0) << TestDouble.Error;
+  files.Write("scene.pic", file);
+  ASSERT_EQ(RunInMemory({"scene.pic"}), 0) << TestDouble.Error;
   const auto byte = [&](size_t at) { return uint8_t(file[at]); };
   const auto word = [&](size_t at) { return uint16_t(byte(at) | byte(at + 1) << 8); };
   EXPECT_EQ(TestDouble.Output, ExpectedList("scene.pic", {.IdLength = byte(0),
@@ -209,8 +213,8 @@ TEST_F(Marlet, ReadsAnyAcceptedNameAsATargaFile) {
                                                           .Descriptor = byte(17)}));
   EXPECT_NE(TestDouble.Output.find("= unknown\n"), std::string::npos);
   // One byte less and the ID field runs past the end.
-  folder.Write("short.pic", file.substr(0, 71));
-  EXPECT_EQ(Run(folder.Path(), {"short.pic"}), 100);
+  files.Write("short.pic", file.substr(0, 71));
+  EXPECT_EQ(RunInMemory({"short.pic"}), 100);
   EXPECT_EQ(TestDouble.Output, "");
 }
 

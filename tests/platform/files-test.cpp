@@ -69,26 +69,81 @@ TEST_F(Files, TheAttributeByteFollowsTheFilesStatus) {
   }
 }
 
+// A file on disk and the same bytes in the double's memory read alike.
 TEST_F(Files, ReadsComeWholeOrEndTheRunWithError100) {
   std::string bytes;
   for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));
+  BindMemoryFile("memory.bin", bytes);
+  for (const std::string& name : {Make("data.bin", bytes), std::string("memory.bin")}) {
+    SCOPED_TRACE(name);
+    ResetTestDouble();
+    ByteFile file;
+    AssignByteFile(file, name);
+    ResetByteFile(file);
+    std::string got(3, '\0');
+    ReadBytes(file, got.data(), 3);
+    EXPECT_EQ(got, bytes.substr(0, 3));
+    got.assign(150000, '\0');  // larger than the read-ahead
+    ReadBytes(file, got.data(), got.size());
+    EXPECT_EQ(got, bytes.substr(3, 150000));
+    got.assign(40000, '\0');  // across the end of the read-ahead
+    ReadBytes(file, got.data(), got.size());
+    EXPECT_EQ(got, bytes.substr(150003, 40000));
+    ResetByteFile(file);  // opens again at byte 0
+    got.assign(5, '\0');
+    ReadBytes(file, got.data(), 5);
+    EXPECT_EQ(got, bytes.substr(0, 5));
+    got.assign(bytes.size(), '\0');
+    EXPECT_EQ(RunProgram([&] { ReadBytes(file, got.data(), got.size()); }), kReadPastEnd);
+    EXPECT_EQ(TestDouble.Error,
+              "run-time I/O error 100 (read past end of file) on \"" + name + "\"\n");
+    CloseByteFile(file);
+    EXPECT_EQ(RunProgram([&] { CloseByteFile(file); }), EBADF);
+  }
+  UnbindMemoryFiles();
+}
+
+// A name bound in memory comes before a file of that name on disk, and is found as a plain file.
+TEST_F(Files, AMemoryFileComesBeforeTheDisk) {
+  const std::string path = Make("both.tga", "disk");
+  BindMemoryFile(path, "memory");
+  uint8_t attributes = 0;
+  EXPECT_TRUE(FindFirstEntry(path, 0x3F, attributes));
+  EXPECT_EQ(attributes, 0x20);
   ByteFile file;
-  AssignByteFile(file, Make("data.bin", bytes));
+  AssignByteFile(file, path);
   ResetByteFile(file);
-  std::string got(3, '\0');
-  ReadBytes(file, got.data(), 3);
-  EXPECT_EQ(got, bytes.substr(0, 3));
-  got.assign(150000, '\0');  // larger than the read-ahead
-  ReadBytes(file, got.data(), got.size());
-  EXPECT_EQ(got, bytes.substr(3, 150000));
-  ResetByteFile(file);  // opens again at byte 0
-  got.assign(5, '\0');
-  ReadBytes(file, got.data(), 5);
-  EXPECT_EQ(got, bytes.substr(0, 5));
-  got.assign(bytes.size(), '\0');
-  EXPECT_EQ(RunProgram([&] { ReadBytes(file, got.data(), got.size()); }), kReadPastEnd);
-  EXPECT_NE(TestDouble.Error.find("run-time I/O error 100"), std::string::npos);
+  char got[6];
+  ReadBytes(file, got, 6);
+  EXPECT_EQ(std::string(got, 6), "memory");
   CloseByteFile(file);
+  UnbindMemoryFiles();
+  ResetByteFile(file);
+  ReadBytes(file, got, 4);
+  EXPECT_EQ(std::string(got, 4), "disk");
+  CloseByteFile(file);
+}
+
+// Only a regular file is read: anything else under the name ends the run at its open, and no
+// read ever waits on it (a FIFO without a writer would wait for one).
+TEST_F(Files, WhatIsNoRegularFileFailsAtItsOpen) {
+  fs::create_directory(dir_ / "dir.tga");
+  const std::string fifo = (dir_ / "fifo.tga").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const struct {
+    std::string name;
+    int errorNumber;
+  } cases[] = {
+      {(dir_ / "dir.tga").string(), EISDIR},
+      {fifo, ESPIPE},
+      {"/dev/zero", ESPIPE},
+  };
+  for (const auto& c : cases) {
+    ByteFile file;
+    AssignByteFile(file, c.name);
+    EXPECT_EQ(RunProgram([&] { ResetByteFile(file); }), c.errorNumber) << c.name;
+    EXPECT_EQ(file.Descriptor, -1) << c.name;
+  }
 }
 
 TEST_F(Files, AFileThatCannotBeOpenedEndsWithItsErrorNumber) {

@@ -49,13 +49,13 @@ TEST(PicReader, ConvertsTheHeaderTextsAsTheRunTimeLibraryDoes) {
       {std::string(254, '0') + "7 " + std::string(255, ' ') + "\n", 7, 0},  // 255 characters
       {std::string(255, '0') + "7 9\n", 0, 9},  // 256 characters: read on, and 0
   };
-  ScratchFolder folder;
+  MemoryFiles files;
   for (const Case& c : cases) {
-    const std::string path = folder.Write("header.pic", c.header);
+    const std::string path = files.Write("header.pic", c.header);
     StartLikeTheViewer();
     ImageSize size;
     const int code = RunProgram([&] {
-      PicOpen(ToShortString(path));
+      PicOpen(path);
       PicStart(size);
       PicClose();
     });
@@ -84,11 +84,11 @@ TEST(PicReader, AFileThatEndsTooSoonEndsWithError100) {
 }
 
 TEST(PicReader, TakesTheWidestRows) {
-  ScratchFolder folder;
+  MemoryFiles files;
   std::string file = "65535 2\n";
   for (uint32_t i = 0; i < 2u * 65535; ++i)
     file += std::string{char(i), char(i >> 8), char(i >> 16)};
-  const Decoded decoded = DecodePic(folder.Write("wide.pic", file));
+  const Decoded decoded = DecodePic(files.Write("wide.pic", file));
   ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
   ASSERT_EQ(decoded.Pixels.size(), 2u * 65535);
   EXPECT_EQ(decoded.Pixels[65534], (Pixel{65534, 0, 0xFE, 0xFF, 0}));

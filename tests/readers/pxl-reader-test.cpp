@@ -22,10 +22,10 @@ std::string PxlBytes(uint32_t size) {
 }
 
 TEST(PxlReader, DeliversTheWholePictureFromItsBytes) {
-  ScratchFolder folder;
+  MemoryFiles files;
   // A longer file is read only as far as the picture goes.
   for (const uint32_t size : {737280u, 737280u + 5000u}) {
-    const Decoded decoded = DecodePxl(folder.Write("full.pxl", PxlBytes(size)));
+    const Decoded decoded = DecodePxl(files.Write("full.pxl", PxlBytes(size)));
     ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
     EXPECT_EQ(decoded.Width, 512);
     EXPECT_EQ(decoded.Height, 480);
@@ -39,13 +39,13 @@ TEST(PxlReader, DeliversTheWholePictureFromItsBytes) {
 }
 
 TEST(PxlReader, AShortFileEndsWithError100AtTheRowItCannotRead) {
-  ScratchFolder folder;
+  MemoryFiles files;
   struct Case {
     uint32_t size;
     size_t pixelsBefore;
   } cases[] = {{0, 0}, {1000, 0}, {1536 * 3 + 10, 512 * 3}, {737279, 512 * 479}};
   for (const Case& c : cases) {
-    const std::string path = folder.Write("short.pxl", PxlBytes(c.size));
+    const std::string path = files.Write("short.pxl", PxlBytes(c.size));
     const Decoded decoded = DecodePxl(path);
     EXPECT_EQ(decoded.ExitCode, 100) << c.size;
     EXPECT_EQ(decoded.Error, ShortRead(path)) << c.size;

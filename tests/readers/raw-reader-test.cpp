@@ -72,7 +72,7 @@ TEST(RawReader, AFileThatRunsOutOfRecordsEndsWithError100) {
 
 // Each plane is read at its stored width, for every 16-bit width: 800 with 640 shown, 65,535.
 TEST(RawReader, ReadsEveryPlaneWholeAndDeliversTheShownColumns) {
-  ScratchFolder folder;
+  MemoryFiles files;
   for (const uint16_t width : {800, 65535}) {
     std::string file = Le16({width, 2});
     for (uint16_t line = 0; line < 2; ++line) {
@@ -81,7 +81,7 @@ TEST(RawReader, ReadsEveryPlaneWholeAndDeliversTheShownColumns) {
         for (uint32_t c = 0; c < width; ++c) file += char(c + 7 * plane + 50 * line);
       }
     }
-    const std::string path = folder.Write("wide.raw", file);
+    const std::string path = files.Write("wide.raw", file);
     const uint16_t shown = width == 800 ? 640 : width;
     const Decoded decoded = DecodeRaw(path, {shown, 0});
     ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;

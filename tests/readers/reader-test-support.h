@@ -1,5 +1,6 @@
-// What the reader and header tool tests share: the test data folder, scratch files, a run of a
-// whole reader contract through the test double, and PPM reference pictures.
+// What the reader and header tool tests share: the test data folder, files in memory and scratch
+// files on disk, a run of a whole reader contract through the test double, and PPM reference
+// pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,7 +36,21 @@ inline std::string ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A scratch folder for files made by a test, removed with the object.
+// Files made by a test, in the test double's memory: Write binds the name to the bytes, with no
+// file on disk, and gives the name back; the bindings go with the object.
+class MemoryFiles {
+ public:
+  MemoryFiles() = default;
+  MemoryFiles(const MemoryFiles&) = delete;
+  MemoryFiles& operator=(const MemoryFiles&) = delete;
+  ~MemoryFiles() { UnbindMemoryFiles(); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    BindMemoryFile(name, bytes);
+    return name;
+  }
+};
+
+// A scratch folder for files on disk, for the runs of the binaries; removed with the object.
 class ScratchFolder {
  public:
   ScratchFolder() {
@@ -162,7 +177,7 @@ void PullShownPart(Decoded& decoded, NextPixel next) {
 inline Decoded RunTarga(const std::string& path, Shown shown = {}) {
   Decoded decoded;
   decoded.ExitCode = RunProgram([&] {
-    TgaOpen(ToShortString(path));
+    TgaOpen(path);
     TgaReadHeader(decoded.Header);
     decoded.Width = decoded.Header.Width;
     decoded.Height = decoded.Header.Height;
@@ -185,7 +200,7 @@ Decoded DecodeWith(const std::string& path, Shown shown, Open open, Start start,
   StartLikeTheViewer();
   Decoded decoded;
   decoded.ExitCode = RunProgram([&] {
-    open(ToShortString(path));
+    open(path);
     ImageSize size;
     start(size);
     decoded.Width = size.Width;
@@ -209,7 +224,7 @@ inline Decoded DecodePxl(const std::string& path, Shown shown = {}) {
 }
 
 inline std::string ShortRead(const std::string& path) {
-  return "run-time I/O error 100 on \"" + path + "\"\n";
+  return "run-time I/O error 100 (read past end of file) on \"" + path + "\"\n";
 }
 
 // A binary PPM (P6) picture with its maximum value.

@@ -120,7 +120,7 @@ TEST(TargaReader, ReadsWholeStoredRowsAndDeliversTheShownColumns) {
 // No width is refused, and a row's read is never cut to the 16-bit product of width and pixel
 // size (65,535 × 4 would wrap to 65,532).
 TEST(TargaReader, TakesTheWidestRowsInBothCodings) {
-  ScratchFolder folder;
+  MemoryFiles files;
   const uint16_t width = 65535;
   std::string plain = TgaHeaderBytes({.Width = width, .Height = 2, .PixelDepth = 32});
   std::string packed =
@@ -138,8 +138,8 @@ TEST(TargaReader, TakesTheWidestRowsInBothCodings) {
     packed +=
         std::string{char(0x80 | (count - 1)), char(done / width), char(done >> 7), '\0', '\x55'};
   }
-  const std::string plainPath = folder.Write("wide.tga", plain);
-  const std::string packedPath = folder.Write("wide-rle.tga", packed);
+  const std::string plainPath = files.Write("wide.tga", plain);
+  const std::string packedPath = files.Write("wide-rle.tga", packed);
 
   Decoded decoded = DecodeTarga(plainPath);
   ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
@@ -230,25 +230,25 @@ TEST(TargaReader, AColourMappedFileWithoutTheMapBlockEndsWithAMessage) {
 }
 
 TEST(TargaReader, ReadsTheHeaderFieldsAgainFromByteZeroEveryTime) {
-  ScratchFolder folder;
-  const std::string path = folder.Write("fields.tga", TgaHeaderBytes({.IdLength = 3,
-                                                                      .MapType = 7,
-                                                                      .ImageType = 3,
-                                                                      .MapFirst = 0x1234,
-                                                                      .MapLength = 0xFEDC,
-                                                                      .MapEntrySize = 12,
-                                                                      .OriginX = 0x9ABC,
-                                                                      .OriginY = 0x0102,
-                                                                      .Width = 2,
-                                                                      .Height = 1,
-                                                                      .PixelDepth = 8,
-                                                                      .Descriptor = 0x28}) +
-                                                          "abc" + "\x05\x06");
+  MemoryFiles files;
+  const std::string path = files.Write("fields.tga", TgaHeaderBytes({.IdLength = 3,
+                                                                     .MapType = 7,
+                                                                     .ImageType = 3,
+                                                                     .MapFirst = 0x1234,
+                                                                     .MapLength = 0xFEDC,
+                                                                     .MapEntrySize = 12,
+                                                                     .OriginX = 0x9ABC,
+                                                                     .OriginY = 0x0102,
+                                                                     .Width = 2,
+                                                                     .Height = 1,
+                                                                     .PixelDepth = 8,
+                                                                     .Descriptor = 0x28}) +
+                                                         "abc" + "\x05\x06");
   StartLikeTheViewer();
   TgaHeader first, second;
   std::vector<Pixel> pixels;
   const int code = RunProgram([&] {
-    TgaOpen(ToShortString(path));
+    TgaOpen(path);
     TgaReadHeader(first);
     PlaceShownPart(first.Width, first.Height, {});
     Pixel p;
@@ -280,12 +280,13 @@ TEST(TargaReader, ReadsTheHeaderFieldsAgainFromByteZeroEveryTime) {
 
 TEST(TargaReader, FailedOpenAndCloseEndWithTheirErrorNumbers) {
   StartLikeTheViewer();
-  EXPECT_EQ(RunProgram([] { TgaOpen(ToShortString("no-such-file.tga")); }), ENOENT);
-  EXPECT_EQ(TestDouble.Error, "run-time I/O error 2 on \"no-such-file.tga\"\n");
+  EXPECT_EQ(RunProgram([] { TgaOpen("no-such-file.tga"); }), ENOENT);
+  EXPECT_EQ(TestDouble.Error,
+            "run-time I/O error 2 (No such file or directory) on \"no-such-file.tga\"\n");
   // Closing a file that is not open.
   StartLikeTheViewer();
   EXPECT_EQ(RunProgram([] {
-              TgaOpen(ToShortString(DataPath("rgb24-2x2-top-first.tga")));
+              TgaOpen(DataPath("rgb24-2x2-top-first.tga"));
               TgaClose();
               TgaClose();
             }),

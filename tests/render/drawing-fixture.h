@@ -30,7 +30,7 @@ class Drawing : public ::testing::Test {
 };
 
 inline void Draw(void (*loop)(), const std::string& path) {
-  ViewState.FileName = ToShortString(path);
+  ViewState.FileName = path;
   ASSERT_EQ(RunProgram(loop), 0) << path << ": " << TestDouble.Error;
 }
 

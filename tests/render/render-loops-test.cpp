@@ -206,7 +206,7 @@ TEST_F(Drawing, APictureWithoutRowsOrColumnsReadsNoPixel) {
 
 TEST_F(Drawing, EscDuringADrawingFinishesTheRowThenEnds) {
   const Picture picture = Gradient(64, 4);
-  ViewState.FileName = ToShortString(pictures::WriteTarga24("abort.tga", picture));
+  ViewState.FileName = pictures::WriteTarga24("abort.tga", picture);
   // The abort test runs once per row: the Esc is there at the second row's end.
   PushKeys("\x1B", 2);
   int rowsDrawnAtPoll[4] = {-1, -1, -1, -1};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/view-state.h"
 #include "host/double/test-double.h"
 
@@ -45,14 +47,14 @@ TEST_F(Tree, CountsEachColourOnceEvenWhenOnlyBlueDiffers) {
 // The tree keeps the shape the order of arrival gives it: it is never rebalanced.
 TEST_F(Tree, GrowsWhereTheWalkEnds) {
   for (const uint8_t red : {50, 30, 80, 40, 20, 90}) InsertColour(red, 0, 0);
-  const auto red = [](uint32_t n) { return n == 0 ? -1 : ColourNodeAt(n).Red; };
-  const ColourNode& root = ColourNodeAt(ColourTree);
+  const auto red = [](const ColourNode* n) { return n == nullptr ? -1 : n->Red; };
+  const ColourNode& root = *ColourTree;
   EXPECT_EQ(root.Red, 50);
-  const ColourNode& lower = ColourNodeAt(root.Lower);
+  const ColourNode& lower = *root.Lower;
   EXPECT_EQ(lower.Red, 30);
   EXPECT_EQ(red(lower.Lower), 20);
   EXPECT_EQ(red(lower.Higher), 40);
-  const ColourNode& higher = ColourNodeAt(root.Higher);
+  const ColourNode& higher = *root.Higher;
   EXPECT_EQ(higher.Red, 80);
   EXPECT_EQ(red(higher.Lower), -1);
   EXPECT_EQ(red(higher.Higher), 90);
@@ -60,9 +62,10 @@ TEST_F(Tree, GrowsWhereTheWalkEnds) {
   // Colours in rising order hang one under the other.
   SetUp();
   for (int blue = 0; blue < 100; ++blue) InsertColour(1, 1, uint8_t(blue));
-  uint32_t n = ColourTree;
   int depth = 0;
-  for (; n != 0; n = ColourNodeAt(n).Higher, ++depth) EXPECT_EQ(ColourNodeAt(n).Lower, 0u);
+  for (const ColourNode* n = ColourTree; n != nullptr; n = n->Higher, ++depth) {
+    EXPECT_EQ(n->Lower, nullptr);
+  }
   EXPECT_EQ(depth, 100);
 }
 
@@ -77,11 +80,12 @@ TEST_F(Tree, AFullTreeStopsCountingForGood) {
   EXPECT_FALSE(InsertColour(1, 0, 0));  // from now on the answer is false at once
   EXPECT_FALSE(InsertColour(4, 0, 0));
   EXPECT_EQ(ViewState.ColourCount, 3u);
-  EXPECT_EQ(ColourNodeAt(ColourNodeAt(ColourNodeAt(ColourTree).Higher).Higher).Higher, 0u);
+  EXPECT_EQ(ColourTree->Higher->Higher->Higher, nullptr);
 }
 
 TEST_F(Tree, FillsTheWholeBudgetAcrossManyBlocks) {
   TestDouble.NodeBudget = 10000;
+  TestDouble.FailAllocationsOver = 64 * 1024;  // blocks of a modest size, taken as it grows
   for (int i = 0; i < 10000; ++i) {
     // A scattered order, so that the walk stays short.
     const uint32_t c = (uint32_t(i) * 2654435761u) >> 8;
@@ -100,7 +104,36 @@ TEST_F(Tree, MemoryThatCannotBeHadFillsTheTree) {
   EXPECT_FALSE(InsertColour(1, 2, 3));
   EXPECT_TRUE(ViewState.TreeFull);
   EXPECT_EQ(ViewState.ColourCount, 0u);
-  EXPECT_EQ(ColourTree, 0u);
+  EXPECT_EQ(ColourTree, nullptr);
+}
+
+// Memory that runs out while the tree grows: counting stops with what the blocks taken hold, and
+// the tree stays whole.
+TEST_F(Tree, ABlockThatCannotBeHadFillsTheTreeWithWhatTheBlocksHold) {
+  for (const int64_t blocks : {1, 2, 3}) {
+    SetUp();
+    TestDouble.FailAllocationsAfter = TestDouble.Allocations + blocks;
+    uint32_t tried = 0;
+    for (; !ViewState.TreeFull && tried < 4 * kColourNodesPerBlock; ++tried) {
+      const uint32_t c = (tried * 2654435761u) >> 8;
+      InsertColour(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c));
+    }
+    const uint32_t held = uint32_t(blocks) * kColourNodesPerBlock;
+    EXPECT_EQ(ViewState.ColourCount, held) << blocks;
+    EXPECT_EQ(tried, held + 1) << blocks;  // the first colour without a node
+    EXPECT_FALSE(InsertColour(0, 0, 0));   // the first colour, yet full for good
+    std::vector<const ColourNode*> todo = {ColourTree};
+    uint32_t reached = 0;
+    while (!todo.empty()) {
+      const ColourNode* n = todo.back();
+      todo.pop_back();
+      if (n == nullptr) continue;
+      ++reached;
+      todo.push_back(n->Lower);
+      todo.push_back(n->Higher);
+    }
+    EXPECT_EQ(reached, held) << blocks;
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class Report : public ::testing::Test {
     InitDisplay();
     StartProgramIdentity();
     ResetViewState();
-    ViewState.FileName = ToShortString("scene.tga");
+    ViewState.FileName = "scene.tga";
     Size(320, 200, 320, 200);
     ViewState.PixelDepth = 24;
     ViewState.ColourCount = 1234;
@@ -131,7 +131,7 @@ TEST_F(Report, IncompleteStatisticsEndWithTheFatalLineAlone) {
 }
 
 TEST_F(Report, TheFileNameIsWrittenAsTyped) {
-  ViewState.FileName = ToShortString("Bild \x84\x94.TGA");  // the user's bytes, not code page 437
+  ViewState.FileName = "Bild \x84\x94.TGA";  // the user's bytes, not code page 437
   ASSERT_EQ(RunProgram(ReportStatistics), 0);
   EXPECT_EQ(LineStarting("   Input"), "   Input file: Bild \x84\x94.TGA");
 }

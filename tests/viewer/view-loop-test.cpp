@@ -51,7 +51,7 @@ class Viewing : public Drawing {
   static constexpr uint64_t kKeyGap = 100000;
 
   void Open(const std::string& path, ImageFormat format) {
-    ViewState.FileName = ToShortString(path);
+    ViewState.FileName = path;
     ViewState.Format = format;
     ASSERT_EQ(RunProgram(RenderImage), 0) << TestDouble.Error;
   }

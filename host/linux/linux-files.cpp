@@ -1,0 +1,20 @@
+// The byte files and the directory search of the programs: the POSIX ones, as they are.
+#include "host/files/files.h"
+#include "platform/platform.h"
+
+void ResetByteFile(ByteFile& file) {
+  PosixResetByteFile(file);
+}
+
+void CloseByteFile(ByteFile& file) {
+  PosixCloseByteFile(file);
+}
+
+void ReadBytesSlow(ByteFile& file, void* into, size_t count) {
+  PosixReadBytesSlow(file, into, count);
+}
+
+bool FindFirstEntry(std::string_view name, uint16_t /*searchAttributes*/, uint8_t& attributes) {
+  // Every kind of entry is searched for; the caller judges the attribute byte.
+  return PosixFindFirstEntry(name, attributes);
+}
