@@ -79,7 +79,7 @@ void RunTimeIoError(int errorNumber, std::string_view fileName) {
   const char* reason =
       errorNumber == kReadPastEnd ? "read past end of file" : std::strerror(errorNumber);
   std::string line = "run-time I/O error " + std::to_string(errorNumber) + " (" + reason + ")";
-  if (!fileName.empty()) line += " on \"" + std::string(fileName) + "\"";
+  if (!fileName.empty()) line += " on \"" + ConsoleNameText(ConsoleStream::Error, fileName) + "\"";
   line += "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);

@@ -1,5 +1,6 @@
 // The PC speaker on Linux: a real tone through the window's audio, else the terminal bell, else
-// nothing. Waits are real only where something can be heard.
+// nothing. Waits are real only where something can be heard. The bell rings on the picture's
+// terminal, which is standard output's or, when that is a file, the controlling one.
 #include <time.h>
 #include <unistd.h>
 
@@ -12,9 +13,9 @@
 void SpeakerOn(uint16_t hertz) {
   if (OutputToneAvailable()) {
     OutputTone(hertz, true);
-  } else if (StdoutIsTerminal()) {
-    std::fputc('\a', stdout);
-    std::fflush(stdout);
+  } else if (PictureTerminal() >= 0) {
+    std::fflush(stdout);  // the bell comes after what the program wrote before it
+    WriteToTerminal(PictureTerminal(), "\a");
   }
 }
 
@@ -23,7 +24,7 @@ void SpeakerOff() {
 }
 
 void Delay(uint16_t milliseconds) {
-  if (!OutputToneAvailable() && !StdoutIsTerminal()) return;
+  if (!OutputToneAvailable() && PictureTerminal() < 0) return;
   struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (nanosleep(&wait, &wait) != 0) {
   }
