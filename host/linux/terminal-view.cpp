@@ -130,6 +130,8 @@ void Layout(int width, int height) {
   }
   chafa_canvas_config_set_geometry(config, view.cells.Columns, view.cells.Rows);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa_canvas_config_set_work_factor(config, 1.0f);
   DropCanvas();
   view.canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
