@@ -25,6 +25,7 @@ struct TerminalState {
   std::atomic<bool> alternate{false};  // the alternate screen is in force
   std::atomic<int> pictureFd{-1};
   bool pictureLookedFor = false;
+  bool pictureIsKeyboard = false;  // its answers arrive on standard input
   bool dumbKnown = false, dumb = false;
   std::basic_string<uint8_t> typedAhead;
 };
@@ -80,20 +81,20 @@ int PictureTerminal() {
   terminal.pictureLookedFor = true;
   if (StdoutIsTerminal()) {
     terminal.pictureFd = STDOUT_FILENO;
-  } else if (StdinIsTerminal()) {
+    terminal.pictureIsKeyboard = StdinIsTerminal() && SameTerminal(STDIN_FILENO, STDOUT_FILENO);
+  } else if (StdinIsTerminal() && tcgetsid(STDIN_FILENO) == getsid(0)) {
+    // Standard input is the controlling terminal, which /dev/tty names.
     const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd >= 0 && SameTerminal(fd, STDIN_FILENO)) {
+    if (fd >= 0) {
       terminal.pictureFd = fd;
-    } else if (fd >= 0) {
-      close(fd);
+      terminal.pictureIsKeyboard = true;
     }
   }
   return terminal.pictureFd;
 }
 
 bool PictureTerminalIsKeyboard() {
-  const int fd = PictureTerminal();
-  return fd >= 0 && StdinIsTerminal() && SameTerminal(fd, STDIN_FILENO);
+  return PictureTerminal() >= 0 && terminal.pictureIsKeyboard;
 }
 
 void EnterRawKeyboard() {

@@ -41,7 +41,10 @@ struct ViewState {
   int pictureWidth = 0, pictureHeight = 0;
   CellFit cells;
   PixelFit pixels;
-  std::vector<uint8_t> image;           // pixel graphics: the picture padded out to the cells
+  // The picture as the encoder takes it, its rows a multiple of 4 bytes long (libchafa 1.12
+  // misreads others); for pixel graphics padded out to the cells, on black.
+  std::vector<uint8_t> image;
+  size_t imageStride = 0;
   std::vector<std::string> linesShown;  // symbols: each cell line as it stands
   std::string bytes;
   int64_t pauseNanos = kMinimumPauseNanos;
@@ -78,6 +81,11 @@ void AppendCursorTo(int line, int column) {
   view.bytes += move;
 }
 
+void MakeImage(int width, int height) {
+  view.imageStride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  view.image.assign(view.imageStride * height, 0);
+}
+
 // Works out the layout for the terminal's size now and makes the canvas for it.
 void Layout(int width, int height) {
   struct winsize size = {};
@@ -102,9 +110,11 @@ void Layout(int width, int height) {
       cellWidth = kGuessedCellWidth;
       cellHeight = kGuessedCellHeight;
     }
-    view.pixels = FitPixels(width, height, columns, rows, cellWidth, cellHeight);
+    // libchafa's sixels are a whole number of six-pixel bands high.
+    const int heightStep = view.choice.Form == Graphics::Sixels ? 6 : 1;
+    view.pixels = FitPixels(width, height, columns, rows, cellWidth, cellHeight, heightStep);
     view.cells = view.pixels.Cells;
-    view.image.assign(static_cast<size_t>(view.pixels.ImageWidth) * view.pixels.ImageHeight * 3, 0);
+    MakeImage(view.pixels.ImageWidth, view.pixels.ImageHeight);
     chafa_canvas_config_set_pixel_mode(
         config, view.choice.Form == Graphics::Kitty    ? CHAFA_PIXEL_MODE_KITTY
                 : view.choice.Form == Graphics::Iterm2 ? CHAFA_PIXEL_MODE_ITERM2
@@ -117,6 +127,7 @@ void Layout(int width, int height) {
       cellHeight = 2;
     }
     view.cells = FitToCells(width, height, columns, rows, cellWidth, cellHeight);
+    MakeImage(width, height);
     chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
     chafa_canvas_config_set_canvas_mode(config, view.choice.DirectColour
                                                     ? CHAFA_CANVAS_MODE_TRUECOLOR
@@ -130,16 +141,25 @@ void Layout(int width, int height) {
   }
   chafa_canvas_config_set_geometry(config, view.cells.Columns, view.cells.Rows);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  chafa_canvas_config_set_work_factor(config, 1.0f);
   DropCanvas();
   view.canvas = chafa_canvas_new(config);
   chafa_canvas_config_unref(config);
   view.linesShown.assign(static_cast<size_t>(view.cells.Rows), std::string());
 }
 
+// Copies an RGB picture into the image at (left, top).
+void CopyIntoImage(const uint8_t* rgb, int width, int height, int left, int top) {
+  const size_t row = static_cast<size_t>(width) * 3;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(rgb + y * row, row,
+                view.image.data() + (static_cast<size_t>(top) + y) * view.imageStride + left * 3);
+  }
+}
+
 void AppendSymbols(const uint8_t* rgb, int width, int height) {
-  chafa_canvas_draw_all_pixels(view.canvas, CHAFA_PIXEL_RGB8, rgb, width, height, width * 3);
+  CopyIntoImage(rgb, width, height, 0, 0);
+  chafa_canvas_draw_all_pixels(view.canvas, CHAFA_PIXEL_RGB8, view.image.data(), width, height,
+                               static_cast<int>(view.imageStride));
   GString* printed = chafa_canvas_print(view.canvas, view.termInfo);
   const std::string_view all(printed->str, printed->len);
   size_t start = 0;
@@ -159,14 +179,9 @@ void AppendSymbols(const uint8_t* rgb, int width, int height) {
 
 void AppendPixels(const uint8_t* rgb, int width, int height) {
   const PixelFit& fit = view.pixels;
-  const size_t row = static_cast<size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(rgb + y * row, row,
-                view.image.begin() +
-                    ((static_cast<size_t>(fit.PictureY) + y) * fit.ImageWidth + fit.PictureX) * 3);
-  }
+  CopyIntoImage(rgb, width, height, fit.PictureX, fit.PictureY);
   chafa_canvas_draw_all_pixels(view.canvas, CHAFA_PIXEL_RGB8, view.image.data(), fit.ImageWidth,
-                               fit.ImageHeight, fit.ImageWidth * 3);
+                               fit.ImageHeight, static_cast<int>(view.imageStride));
   GString* printed = chafa_canvas_print(view.canvas, view.termInfo);
   // Each show is a new kitty image: the one before goes in the same write, so nothing flickers
   // and the terminal keeps one image of ours.

@@ -34,15 +34,17 @@ CellFit FitToCells(int pictureWidth, int pictureHeight, int columns, int rows, i
 }
 
 PixelFit FitPixels(int pictureWidth, int pictureHeight, int columns, int rows, int cellWidth,
-                   int cellHeight) {
+                   int cellHeight, int heightStep) {
   PixelFit fit;
   const int usableRows = rows - 1;
   if (pictureWidth <= 0 || pictureHeight <= 0 || columns <= 0 || usableRows <= 0 ||
-      cellWidth <= 0 || cellHeight <= 0) {
+      cellWidth <= 0 || cellHeight <= 0 || heightStep <= 0) {
     return fit;
   }
+  const auto stepped = [heightStep](int64_t height) { return height / heightStep * heightStep; };
   const int64_t roomWidth = int64_t{columns} * cellWidth;
-  const int64_t roomHeight = int64_t{usableRows} * cellHeight;
+  const int64_t roomHeight = stepped(int64_t{usableRows} * cellHeight);
+  if (roomHeight == 0) return fit;
   // The shown size: the picture's own, or the largest of its aspect that fits the room.
   int64_t shownWidth = pictureWidth, shownHeight = pictureHeight;
   if (shownWidth > roomWidth || shownHeight > roomHeight) {
@@ -57,12 +59,13 @@ PixelFit FitPixels(int pictureWidth, int pictureHeight, int columns, int rows, i
   CellFit& cells = fit.Cells;
   cells.Columns = CeilDiv(shownWidth, cellWidth);
   cells.Rows = CeilDiv(shownHeight, cellHeight);
+  while (stepped(int64_t{cells.Rows} * cellHeight) < shownHeight) ++cells.Rows;
   cells.Left = (columns - cells.Columns) / 2;
   cells.Top = (usableRows - cells.Rows) / 2;
   // The cells in the picture's own pixels, rounded to the nearest: the encoder scales this image
   // by shown / picture along both axes, as near as whole pixels allow.
   const int64_t cellsWidth = int64_t{cells.Columns} * cellWidth;
-  const int64_t cellsHeight = int64_t{cells.Rows} * cellHeight;
+  const int64_t cellsHeight = stepped(int64_t{cells.Rows} * cellHeight);
   fit.ImageWidth =
       static_cast<int>((2 * cellsWidth * pictureWidth + shownWidth) / (2 * shownWidth));
   fit.ImageHeight =

@@ -32,5 +32,7 @@ struct PixelFit {
 // The picture at its own size where that fits (never enlarged, so every pixel stays sharp),
 // else shrunk to fit with its aspect kept. The image around it is padded out to whole cells, so
 // that filling the cells neither stretches the picture nor, at its own size, resamples it.
+// Where the encoder takes image heights in steps (sixels: 6 pixels), the cells' pixels are
+// their height rounded down to a step, and the cells enough to hold the picture all the same.
 PixelFit FitPixels(int pictureWidth, int pictureHeight, int columns, int rows, int cellWidth,
-                   int cellHeight);
+                   int cellHeight, int heightStep = 1);

@@ -55,6 +55,22 @@ TEST(TerminalLayout, FitPixelsShowsThePictureAtItsOwnSizeWhereItFits) {
   EXPECT_EQ(big.ImageHeight, 210);
   EXPECT_EQ(big.PictureX, 1);
   EXPECT_EQ(big.PictureY, 5);
+
+  // Sixels in six-pixel bands: 37 cells of 13 are 481 pixels, 480 in bands: the picture's own
+  // height, so no more cells.
+  const PixelFit sixels = FitPixels(512, 480, 120, 50, 6, 13, 6);
+  EXPECT_EQ(sixels.Cells.Rows, 37);
+  EXPECT_EQ(sixels.ImageHeight, 480);
+  EXPECT_EQ(sixels.PictureY, 0);
+  // 200 lines in cells of 17: 12 cells are 204, in bands 204; 11 would be 187 (186).
+  const PixelFit bands = FitPixels(320, 200, 100, 40, 8, 17, 6);
+  EXPECT_EQ(bands.Cells.Rows, 12);
+  EXPECT_EQ(bands.ImageHeight, 204);
+  // Cells of 10: 20 cells are 200 pixels but 198 in bands, so one more cell: 210, in bands 210.
+  const PixelFit more = FitPixels(320, 200, 100, 40, 8, 10, 6);
+  EXPECT_EQ(more.Cells.Rows, 21);
+  EXPECT_EQ(more.ImageHeight, 210);
+  EXPECT_EQ(more.PictureY, 5);
 }
 
 TEST(TerminalLayout, FitPixelsShrinksToTheRoomAboveTheLastLine) {
