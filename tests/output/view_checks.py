@@ -462,22 +462,29 @@ def cell_halves(cell):
     return tuple(halves)
 
 
-# How far a half cell's colour may lie from the mean of the pixels it stands for. The terminal
-# view shapes each cell with the block element whose edge is nearest to the picture's, so a
-# cell across a sharp edge shows the mean of its halves only as near as an eighth of the cell.
-CELL_TOLERANCE = 24
+# How far a cell's colours may lie from the means of the pixels it stands for. The view draws
+# each cell as a block element in two colours, each the mean of the pixels it covers, so the
+# cell's mean is near the picture's. The shape is only as near as the block elements allow to an
+# edge across the cell, so each half may be further off.
+CELL_TOLERANCE = 12
+HALF_TOLERANCE = 64
 
 
-def cell_differences(cells, want, limit=5, tolerance=CELL_TOLERANCE):
+def cell_differences(cells, want, limit=5):
     """A short text of how the pane's cells differ from the expected colours of the halves of
-    the cells; empty when every half is within tolerance of its colour."""
+    the cells; empty when each cell's mean and each half is within its tolerance."""
     notes = []
     count = 0
     for place, expected in sorted(want.items()):
         got = cells.get(place)
         halves = cell_halves(got) if got is not None else None
-        if halves is None or any(abs(halves[h][c] - expected[h][c]) > tolerance
-                                 for h in range(2) for c in range(3)):
+        if halves is not None:
+            mean = [(halves[0][c] + halves[1][c]) / 2 for c in range(3)]
+            wanted = [(expected[0][c] + expected[1][c]) / 2 for c in range(3)]
+        if halves is None or any(abs(mean[c] - wanted[c]) > CELL_TOLERANCE or
+                                 abs(halves[0][c] - expected[0][c]) > HALF_TOLERANCE or
+                                 abs(halves[1][c] - expected[1][c]) > HALF_TOLERANCE
+                                 for c in range(3)):
             count += 1
             if len(notes) < limit:
                 shown = tuple(tuple(round(c) for c in half) for half in halves) if halves else got
