@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
   bench::RegisterDrawing();
   bench::RegisterViewer();
   bench::RegisterPeers();
+  bench::RegisterTerminal();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RecordingReporter reporter;

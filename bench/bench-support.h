@@ -61,5 +61,6 @@ inline std::map<std::string, double>& Pixels() {
 void RegisterDrawing();
 void RegisterViewer();
 void RegisterPeers();
+void RegisterTerminal();
 
 }  // namespace bench

@@ -59,7 +59,7 @@ void ReportStatistics() {
   Text("\n   Pixel size: ");
   Number(ViewState.PixelDepth, 0);
   Text("\n\n");
-  if (ViewState.ColourCount == 0) {
+  if (ViewState.ColourCount == 0 && !ViewState.TreeFull) {
     FatalError(ToShortString("program stopped before statistics were completed"), ShortString());
   }
   Text("   Number of colors: ");

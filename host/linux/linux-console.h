@@ -1,7 +1,14 @@
 // The Linux console's part that the system does not call directly: the text screen cleared when
 // the machine sets the text mode (the view closes first, then the terminal's screen is cleared
-// and the cursor homed, on a terminal only), and the flush of standard output.
+// and the cursor homed, on a terminal that is not dumb only), the flush of standard output, and
+// the forms of text that the host's own lines share with the console.
 #pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/present/console-text.h"
+#include "platform/platform.h"
 
 void ClearTextScreen();
 // Writes out what standard output holds; a failure ends the program (StandardOutputFailed).
@@ -9,3 +16,7 @@ void FlushStandardOutput();
 // The same, giving 0 or the failing write's error number, for the ways out that report an error
 // of their own.
 int TryFlushStandardOutput();
+// The locale's character set, read once (LC_CTYPE from the environment).
+ConsoleCharset LocaleCharset();
+// The user's bytes as ConsoleBytes writes them to stream: control characters as ? on a terminal.
+std::string ConsoleNameText(ConsoleStream stream, std::string_view bytes);

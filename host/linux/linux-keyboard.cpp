@@ -18,23 +18,30 @@
 namespace {
 constexpr uint8_t kEsc = 0x1B;
 
-// Key codes waiting to be read, oldest first.
-uint8_t waiting[256];
-uint8_t head = 0, tail = 0;
-bool inputEnded = false;
-int stdinKind = -1;  // -1 not yet known, 0 pipe or file, 1 terminal
-
 // KeyWaiting runs once per pixel of the statistics scan and once per row of a drawing. It looks
 // at the sources about once a millisecond, which also paces the picture's refresh: the clock is
 // read only every lookInterval calls, and that interval follows how fast the calls come (up to
 // kLookInterval for the scan, down to 1 for rows that take milliseconds each).
 constexpr int kLookInterval = 64;
-int lookInterval = 1;
-int untilLook = 0;
-int64_t lastLookNanos = -1;
+
+struct KeyboardState {
+  // Key codes waiting to be read, oldest first.
+  uint8_t waiting[256];
+  uint8_t head = 0, tail = 0;
+  bool inputEnded = false;
+  int stdinKind = -1;  // -1 not yet known, 0 pipe or file, 1 terminal
+  int lookInterval = 1;
+  int untilLook = 0;
+  int64_t lastLookNanos = -1;
+  // Terminal bytes not yet turned into key codes (an escape sequence may arrive in pieces).
+  uint8_t pending[64];
+  size_t pendingLength = 0;
+};
+KeyboardState keyboard;
 
 void Push(uint8_t code) {
-  if (static_cast<uint8_t>(tail + 1) != head) waiting[tail++] = code;
+  if (static_cast<uint8_t>(keyboard.tail + 1) != keyboard.head)
+    keyboard.waiting[keyboard.tail++] = code;
 }
 
 int64_t NowNanos() {
@@ -44,8 +51,8 @@ int64_t NowNanos() {
 }
 
 bool StdinTerminal() {
-  if (stdinKind < 0) stdinKind = StdinIsTerminal() ? 1 : 0;
-  return stdinKind == 1;
+  if (keyboard.stdinKind < 0) keyboard.stdinKind = StdinIsTerminal() ? 1 : 0;
+  return keyboard.stdinKind == 1;
 }
 
 // Waits up to timeoutMs for standard input; gives the bytes read (0 at none, -1 at the end).
@@ -60,16 +67,12 @@ int ReadInput(uint8_t* into, size_t room, int timeoutMs) {
   return -1;
 }
 
-// Terminal bytes not yet turned into key codes (an escape sequence may arrive in pieces).
-uint8_t pending[64];
-size_t pendingLength = 0;
-
 void DecodeTerminalBytes(bool flush) {
   std::basic_string<uint8_t> codes;
-  const size_t used = DecodeKeyBytes(pending, pendingLength, flush, codes);
+  const size_t used = DecodeKeyBytes(keyboard.pending, keyboard.pendingLength, flush, codes);
   for (const uint8_t code : codes) Push(code);
-  std::memmove(pending, pending + used, pendingLength - used);
-  pendingLength -= used;
+  std::memmove(keyboard.pending, keyboard.pending + used, keyboard.pendingLength - used);
+  keyboard.pendingLength -= used;
 }
 
 // Gathers keys from every source, waiting up to timeoutMs for standard input.
@@ -79,60 +82,68 @@ void LookAtSources(int timeoutMs) {
   while (OutputTakeKey(code)) Push(code);
   // While the window is open a launcher's input is not the viewer's keyboard; at the end of
   // input there is nothing to read. A read that waits then waits for the window alone.
-  if (inputEnded || (!StdinTerminal() && OutputWindowOpen())) {
-    if (timeoutMs > 0 && head == tail && OutputWindowOpen()) poll(nullptr, 0, timeoutMs);
+  if (StdinTerminal()) {
+    keyboard.pendingLength += TakeTypedAhead(keyboard.pending + keyboard.pendingLength,
+                                             sizeof keyboard.pending - keyboard.pendingLength);
+    if (keyboard.pendingLength > 0) DecodeTerminalBytes(false);
+  }
+  if (keyboard.inputEnded || (!StdinTerminal() && OutputWindowOpen())) {
+    if (timeoutMs > 0 && keyboard.head == keyboard.tail && OutputWindowOpen())
+      poll(nullptr, 0, timeoutMs);
     return;
   }
   if (!StdinTerminal()) {
     uint8_t bytes[128];
     const int got = ReadInput(bytes, sizeof bytes, timeoutMs);
-    if (got < 0) inputEnded = true;
+    if (got < 0) keyboard.inputEnded = true;
     for (int i = 0; i < got; ++i) Push(bytes[i]);
     return;
   }
-  const int got = ReadInput(pending + pendingLength, sizeof pending - pendingLength, timeoutMs);
+  const int got = ReadInput(keyboard.pending + keyboard.pendingLength,
+                            sizeof keyboard.pending - keyboard.pendingLength, timeoutMs);
   if (got < 0) {
-    inputEnded = true;
+    keyboard.inputEnded = true;
     DecodeTerminalBytes(true);
     return;
   }
-  pendingLength += static_cast<size_t>(got);
+  keyboard.pendingLength += static_cast<size_t>(got);
   DecodeTerminalBytes(false);
   // The rest of an escape sequence follows within a few milliseconds, or never.
-  while (pendingLength > 0) {
-    const int more = ReadInput(pending + pendingLength, sizeof pending - pendingLength, 30);
+  while (keyboard.pendingLength > 0) {
+    const int more = ReadInput(keyboard.pending + keyboard.pendingLength,
+                               sizeof keyboard.pending - keyboard.pendingLength, 30);
     if (more <= 0) {
       DecodeTerminalBytes(true);
       break;
     }
-    pendingLength += static_cast<size_t>(more);
+    keyboard.pendingLength += static_cast<size_t>(more);
     DecodeTerminalBytes(false);
   }
 }
 }  // namespace
 
 bool KeyWaiting() {
-  if (head != tail) return true;
-  if (--untilLook > 0) return false;
+  if (keyboard.head != keyboard.tail) return true;
+  if (--keyboard.untilLook > 0) return false;
   const int64_t now = NowNanos();
-  const int64_t since = lastLookNanos >= 0 ? now - lastLookNanos : INT64_MAX;
+  const int64_t since = keyboard.lastLookNanos >= 0 ? now - keyboard.lastLookNanos : INT64_MAX;
   if (since < 1000000) {
-    if (lookInterval < kLookInterval) lookInterval *= 2;
-    untilLook = lookInterval;
+    if (keyboard.lookInterval < kLookInterval) keyboard.lookInterval *= 2;
+    keyboard.untilLook = keyboard.lookInterval;
     return false;
   }
-  if (since > 4000000 && lookInterval > 1) lookInterval /= 2;
-  untilLook = lookInterval;
-  lastLookNanos = now;
+  if (since > 4000000 && keyboard.lookInterval > 1) keyboard.lookInterval /= 2;
+  keyboard.untilLook = keyboard.lookInterval;
+  keyboard.lastLookNanos = now;
   LookAtSources(0);
-  return head != tail;
+  return keyboard.head != keyboard.tail;
 }
 
 uint8_t ReadKey() {
   FlushStandardOutput();
-  while (head == tail) {
-    if (inputEnded && !OutputWindowOpen()) return kEsc;
+  while (keyboard.head == keyboard.tail) {
+    if (keyboard.inputEnded && !OutputWindowOpen()) return kEsc;
     LookAtSources(16);
   }
-  return waiting[head++];
+  return keyboard.waiting[keyboard.head++];
 }

@@ -1,8 +1,9 @@
 // Where the picture is shown, chosen at the first switch to a graphics mode: the window when the
-// build has SDL2 and a display answers, else the terminal when standard output is one, else
-// nowhere. The view is refreshed from the keyboard's looks at its sources, at most about 60
-// times a second and only when the video output may have changed; only then is the picture
-// decoded and scaled.
+// build has SDL2 and a display answers, else the terminal when there is one for the picture
+// (standard output, or the controlling terminal when only standard input is one) and it is not
+// dumb, else nowhere. The view is refreshed from the keyboard's looks at its sources, at a
+// bounded rate and only when the video output may have changed; only then is the picture
+// decoded.
 #include <time.h>
 
 #include <cstdlib>
@@ -22,23 +23,24 @@ enum class View { None, Window, Terminal };
 
 constexpr int64_t kRefreshNanos = 1000000000 / 60;
 
-std::string title;
-bool mayWindow = false;    // SDL2 is built in and the environment names a display
-bool mayTerminal = false;  // standard output is a terminal
-View view = View::None;
+struct OutputState {
+  std::string title;
+  bool mayWindow = false;    // SDL2 is built in and the environment names a display
+  bool mayTerminal = false;  // a terminal can show the picture
+  View view = View::None;
 
-VideoFrame frame;
-VideoSource source = VideoSource::Text;
-bool decoded = false;  // frame and source hold the video output of decodedChange
-uint64_t decodedChange = 0;
-int64_t lastRefreshNanos = 0;
+  VideoFrame frame;
+  VideoSource source = VideoSource::Text;
+  bool decoded = false;  // frame and source hold the video output of decodedChange
+  uint64_t decodedChange = 0;
+  int64_t nextRefreshNanos = 0;
 
-// Keys typed in the window, oldest first.
-std::basic_string<uint8_t> windowKeys;
-size_t windowKeysTaken = 0;
-#if PICTOR_HAVE_SDL2
-int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 no window
-#endif
+  // Keys typed in the window, oldest first.
+  std::basic_string<uint8_t> windowKeys;
+  size_t windowKeysTaken = 0;
+  int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 no window
+};
+OutputState output;
 
 int64_t NowNanos() {
   struct timespec now;
@@ -55,114 +57,120 @@ bool Named(const char* variable) {
 
 void OpenView() {
 #if PICTOR_HAVE_SDL2
-  if (mayWindow && OpenWindow(title, frame.Width, frame.Height)) {
-    view = View::Window;
+  if (output.mayWindow && OpenWindow(output.title, output.frame.Width, output.frame.Height)) {
+    output.view = View::Window;
     // The sound device is sought now rather than at the first tone, which would lose its
     // start to the search.
-    toneState = OpenWindowTone() ? 1 : -1;
+    output.toneState = OpenWindowTone() ? 1 : -1;
     return;
   }
-  mayWindow = false;  // no display answered; it will not later in this run either
+  output.mayWindow = false;  // no display answered; it will not later in this run either
 #endif
-  if (mayTerminal) {
-    OpenTerminalView();
-    view = View::Terminal;
-  }
+  // A dumb terminal shows nothing, now or later in this run.
+  output.mayTerminal = output.mayTerminal && OpenTerminalView();
+  if (output.mayTerminal) output.view = View::Terminal;
 }
 
 void ShowFrame() {
 #if PICTOR_HAVE_SDL2
-  if (view == View::Window) ShowInWindow(frame.Rgb.data(), frame.Width, frame.Height);
+  if (output.view == View::Window) {
+    ShowInWindow(output.frame.Rgb.data(), output.frame.Width, output.frame.Height);
+  }
 #endif
-  if (view == View::Terminal) ShowOnTerminal(frame.Rgb.data(), frame.Width, frame.Height);
+  if (output.view == View::Terminal) {
+    ShowOnTerminal(output.frame.Rgb.data(), output.frame.Width, output.frame.Height);
+  }
 }
 
 bool ViewNeedsRedraw() {
 #if PICTOR_HAVE_SDL2
-  if (view == View::Window) return WindowNeedsRedraw();
+  if (output.view == View::Window) return WindowNeedsRedraw();
 #endif
-  return view == View::Terminal && TerminalViewResized();
+  return output.view == View::Terminal && TerminalViewNeedsShow();
 }
 }  // namespace
 
 void StartOutput(std::string_view fileName) {
-  title = "Pictor - " + std::string(fileName);
+  output.title = "Pictor - " + std::string(fileName);
   // The window system's library ends the program by itself when its display goes away; the
   // terminal is put back on that way out too.
   std::atexit(RestoreTerminal);
 #if PICTOR_HAVE_SDL2
-  mayWindow = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+  output.mayWindow = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
 #endif
-  mayTerminal = StdoutIsTerminal();
+  output.mayTerminal = PictureTerminal() >= 0;
 }
 
 void OutputPoll() {
-  if (!mayWindow && !mayTerminal) return;  // headless: nothing is ever shown
+  if (!output.mayWindow && !output.mayTerminal) return;  // headless: nothing is ever shown
 #if PICTOR_HAVE_SDL2
-  if (view == View::Window) {
-    if (windowKeysTaken == windowKeys.size()) {
-      windowKeys.clear();
-      windowKeysTaken = 0;
+  if (output.view == View::Window) {
+    if (output.windowKeysTaken == output.windowKeys.size()) {
+      output.windowKeys.clear();
+      output.windowKeysTaken = 0;
     }
-    PumpWindowEvents(windowKeys);
+    PumpWindowEvents(output.windowKeys);
   }
 #endif
   const int64_t now = NowNanos();
-  if (now - lastRefreshNanos < kRefreshNanos) return;
+  if (now < output.nextRefreshNanos) return;
   const uint64_t change = VideoChangeCount();
-  const bool changed = !decoded || change != decodedChange;
+  const bool changed = !output.decoded || change != output.decodedChange;
   if (!changed && !ViewNeedsRedraw()) return;
-  lastRefreshNanos = now;
+  output.nextRefreshNanos = now + kRefreshNanos;
   if (changed) {
-    decoded = true;
-    decodedChange = change;
-    source = DecodeVideo(frame);
+    output.decoded = true;
+    output.decodedChange = change;
+    output.source = DecodeVideo(output.frame);
   }
-  if (source == VideoSource::Text || frame.Width == 0 || frame.Height == 0) return;
-  if (view == View::None) OpenView();
+  if (output.source == VideoSource::Text || output.frame.Width == 0 || output.frame.Height == 0) {
+    return;
+  }
+  if (output.view == View::None) OpenView();
   ShowFrame();
+  if (output.view == View::Terminal) output.nextRefreshNanos = now + TerminalViewPauseNanos();
 }
 
 bool OutputWindowOpen() {
-  return view == View::Window;
+  return output.view == View::Window;
 }
 
 bool OutputTakeKey(uint8_t& code) {
-  if (windowKeysTaken >= windowKeys.size()) return false;
-  code = windowKeys[windowKeysTaken++];
+  if (output.windowKeysTaken >= output.windowKeys.size()) return false;
+  code = output.windowKeys[output.windowKeysTaken++];
   return true;
 }
 
 void OutputTextMode() {
 #if PICTOR_HAVE_SDL2
-  if (view == View::Window) {
+  if (output.view == View::Window) {
     CloseWindowTone();
     CloseWindow();
-    toneState = 0;
+    output.toneState = 0;
   }
 #endif
-  if (view == View::Terminal) CloseTerminalView();
-  view = View::None;
-  decoded = false;
-  windowKeys.clear();
-  windowKeysTaken = 0;
+  if (output.view == View::Terminal) CloseTerminalView();
+  output.view = View::None;
+  output.decoded = false;
+  output.windowKeys.clear();
+  output.windowKeysTaken = 0;
 }
 
 void OutputRestoreFromSignal() {
   TerminalViewFromSignal();
 }
 
+void OutputContinuedFromSignal() {
+  TerminalViewContinued();
+}
+
 bool OutputToneAvailable() {
-#if PICTOR_HAVE_SDL2
-  return view == View::Window && toneState == 1;
-#else
-  return false;
-#endif
+  return output.view == View::Window && output.toneState == 1;
 }
 
 void OutputTone(uint16_t hertz, bool on) {
 #if PICTOR_HAVE_SDL2
-  if (view != View::Window) return;
+  if (output.view != View::Window) return;
   if (on) {
     WindowToneOn(hertz);
   } else {

@@ -14,6 +14,7 @@ void OutputPoll();                            // may open the view, refresh it, 
 bool OutputWindowOpen();                      // headless standard input is not read while true
 bool OutputTakeKey(uint8_t& code);            // the next key code typed in the window
 void OutputTextMode();                        // the return to text mode: the view closes
-void OutputRestoreFromSignal();               // async-signal-safe part of the way out
+void OutputRestoreFromSignal();               // async-signal-safe part of the way out or a stop
+void OutputContinuedFromSignal();             // async-signal-safe: continued, redraw everything
 bool OutputToneAvailable();                   // a real 440 Hz tone can sound (window audio)
 void OutputTone(uint16_t hertz, bool on);

@@ -10,6 +10,7 @@
 
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
+#include "host/linux/linux-memory.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-signals.h"
 #include "host/linux/linux-terminal.h"
@@ -65,6 +66,10 @@ void TextModeSet(bool clear) {
 
 int RunOnLinux(int argc, char** argv, void (*entry)()) {
   OpenClosedStandardStreams();
+  // The locale is read before anything else takes memory: a colour tree that has taken all the
+  // address space there is must not leave the report unable to load it.
+  LocaleCharset();
+  ReserveMemory();
   argumentCount = argc > 0 ? argc - 1 : 0;
   arguments = argv;
   executablePath = ReadExecutablePath(argc > 0 ? argv[0] : nullptr);
@@ -103,7 +108,10 @@ void RunTimeIoError(int errorNumber, std::string_view fileName) {
   // the one reported: it came first.
   OutputTextMode();
   if (TryFlushStandardOutput() != 0) __fpurge(stdout);
-  EndWithReport(errorNumber, RunTimeIoErrorLine(errorNumber, fileName));
+  // On a terminal the name's control characters are shown as ?, as in every text.
+  EndWithReport(errorNumber,
+                RunTimeIoErrorLine(errorNumber,
+                                   ConsoleNameText(ConsoleStream::Error, fileName.substr(0, 255))));
 }
 
 void StandardOutputFailed(int errorNumber) {

@@ -1,5 +1,6 @@
 // The PC speaker on Linux: a real tone through the window's audio, else the terminal bell, else
-// nothing. Waits are real only where something can be heard.
+// nothing. Waits are real only where something can be heard. The bell rings on the picture's
+// terminal, which is standard output's or, when that is a file, the controlling one.
 #include <time.h>
 #include <unistd.h>
 
@@ -15,10 +16,9 @@
 void SpeakerOn(uint16_t hertz) {
   if (OutputToneAvailable()) {
     OutputTone(hertz, true);
-  } else if (StdoutIsTerminal()) {
-    // The bell is no text of the program's: it bypasses the console's transformation.
-    if (std::fputc('\a', stdout) == EOF) StandardOutputFailed(errno);
-    FlushStandardOutput();
+  } else if (PictureTerminal() >= 0) {
+    FlushStandardOutput();  // the bell comes after what the program wrote before it
+    WriteToTerminal(PictureTerminal(), "\a");
   }
 }
 
@@ -27,7 +27,7 @@ void SpeakerOff() {
 }
 
 void Delay(uint16_t milliseconds) {
-  if (!OutputToneAvailable() && !StdoutIsTerminal()) return;
+  if (!OutputToneAvailable() && PictureTerminal() < 0) return;
   struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
   while (nanosleep(&wait, &wait) != 0) {
   }

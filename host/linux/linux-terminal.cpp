@@ -1,24 +1,57 @@
 #include "host/linux/linux-terminal.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
-struct termios savedTermios;
-std::atomic<bool> termiosSaved{false};
-std::atomic<bool> alternateScreen{false};
+constexpr char kEnterAlternate[] = "\x1b[?1049h\x1b[?25l";
+constexpr char kLeaveAlternate[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
+struct TerminalState {
+  struct termios saved = {};  // standard input's settings as found
+  struct termios raw = {};
+  std::atomic<bool> rawSaved{false};   // saved holds the settings to put back
+  std::atomic<bool> rawOn{false};      // raw is in force
+  std::atomic<bool> alternate{false};  // the alternate screen is in force
+  std::atomic<int> pictureFd{-1};
+  bool pictureLookedFor = false;
+  bool pictureIsKeyboard = false;  // its answers arrive on standard input
+  bool dumbKnown = false, dumb = false;
+  std::basic_string<uint8_t> typedAhead;
+};
+TerminalState terminal;
+
+// Set by SuspendTerminal, which runs in a signal handler.
+volatile sig_atomic_t suspended = 0;
+volatile sig_atomic_t alternateBeforeStop = 0;
+
+bool SameTerminal(int a, int b) {
+  struct stat first, second;
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_rdev == second.st_rdev;
+}
+
+void SetSettings(const struct termios& settings) {
+  while (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0 && errno == EINTR) {
+  }
+}
 }  // namespace
 
-void WriteToTerminal(std::string_view bytes) {
+void WriteToTerminal(int fd, std::string_view bytes) {
   const int savedErrno = errno;  // this may run inside a signal handler
   const char* at = bytes.data();
   size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t done = write(STDOUT_FILENO, at, left);
+  while (fd >= 0 && left > 0) {
+    const ssize_t done = write(fd, at, left);
     if (done < 0 && errno == EINTR) continue;
     if (done <= 0) break;
     at += done;
@@ -34,42 +67,115 @@ bool StdoutIsTerminal() {
   return isatty(STDOUT_FILENO) == 1;
 }
 
+bool TerminalIsDumb() {
+  if (!terminal.dumbKnown) {
+    const char* term = std::getenv("TERM");
+    terminal.dumb = term == nullptr || term[0] == 0 || std::strcmp(term, "dumb") == 0;
+    terminal.dumbKnown = true;
+  }
+  return terminal.dumb;
+}
+
+int PictureTerminal() {
+  if (terminal.pictureLookedFor) return terminal.pictureFd;
+  terminal.pictureLookedFor = true;
+  if (StdoutIsTerminal()) {
+    terminal.pictureFd = STDOUT_FILENO;
+    terminal.pictureIsKeyboard = StdinIsTerminal() && SameTerminal(STDIN_FILENO, STDOUT_FILENO);
+  } else if (StdinIsTerminal() && tcgetsid(STDIN_FILENO) == getsid(0)) {
+    // Standard input is the controlling terminal, which /dev/tty names.
+    const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+      terminal.pictureFd = fd;
+      terminal.pictureIsKeyboard = true;
+    }
+  }
+  return terminal.pictureFd;
+}
+
+bool PictureTerminalIsKeyboard() {
+  return PictureTerminal() >= 0 && terminal.pictureIsKeyboard;
+}
+
 void EnterRawKeyboard() {
-  if (!StdinIsTerminal() || termiosSaved) return;
-  if (tcgetattr(STDIN_FILENO, &savedTermios) != 0) return;
-  struct termios raw = savedTermios;
-  // ISIG stays on: Ctrl-C still raises SIGINT. Output processing stays on, too.
-  raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
-  raw.c_iflag &= ~(IXON | ICRNL | INLCR);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  termiosSaved = true;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  if (!StdinIsTerminal() || terminal.rawSaved) return;
+  if (tcgetattr(STDIN_FILENO, &terminal.saved) != 0) return;
+  terminal.raw = terminal.saved;
+  // ISIG stays on: Ctrl-C still raises SIGINT, Ctrl-Z SIGTSTP. Output processing stays on, too.
+  terminal.raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
+  terminal.raw.c_iflag &= ~(IXON | ICRNL | INLCR);
+  terminal.raw.c_cc[VMIN] = 1;
+  terminal.raw.c_cc[VTIME] = 0;
+  terminal.rawSaved = true;
+  terminal.rawOn = true;
+  SetSettings(terminal.raw);
+}
+
+bool RawKeyboard() {
+  return terminal.rawOn;
 }
 
 void SetAlternateScreen(bool on) {
-  if (on == alternateScreen) return;
-  alternateScreen = on;
-  static constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
-  static constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-  if (on) {
-    WriteToTerminal(kEnter);
-  } else {
-    WriteToTerminal(kLeave);
-  }
+  if (on == terminal.alternate) return;
+  terminal.alternate = on;
+  WriteToTerminal(terminal.pictureFd, on ? kEnterAlternate : kLeaveAlternate);
 }
 
 void RestoreTerminal() {
-  if (alternateScreen.exchange(false)) {
-    static constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
-    WriteToTerminal(kLeave);
-  }
-  if (termiosSaved.exchange(false)) {
+  if (terminal.alternate.exchange(false)) WriteToTerminal(terminal.pictureFd, kLeaveAlternate);
+  if (terminal.rawSaved.exchange(false)) {
     const int savedErrno = errno;  // this may run inside a signal handler
     // Keys typed ahead must not reach the shell after the program.
     tcflush(STDIN_FILENO, TCIFLUSH);
-    while (tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios) != 0 && errno == EINTR) {
-    }
+    SetSettings(terminal.saved);
+    terminal.rawOn = false;
     errno = savedErrno;
   }
+}
+
+void SuspendTerminal() {
+  if (suspended) return;
+  suspended = 1;
+  const int savedErrno = errno;
+  alternateBeforeStop = terminal.alternate.exchange(false) ? 1 : 0;
+  if (alternateBeforeStop) WriteToTerminal(terminal.pictureFd, kLeaveAlternate);
+  if (terminal.rawSaved && terminal.rawOn.exchange(false)) {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    SetSettings(terminal.saved);
+  }
+  errno = savedErrno;
+}
+
+bool ResumeTerminal() {
+  if (!suspended) return false;
+  const int savedErrno = errno;
+  // Continued in the background, the terminal is another job's: it is taken back at the
+  // continue that brings the program to the foreground.
+  const int fd = StdinIsTerminal() ? STDIN_FILENO : terminal.pictureFd.load();
+  if (fd >= 0 && tcgetpgrp(fd) != getpgrp()) {
+    errno = savedErrno;
+    return false;
+  }
+  suspended = 0;
+  if (terminal.rawSaved && !terminal.rawOn.exchange(true)) SetSettings(terminal.raw);
+  if (alternateBeforeStop && !terminal.alternate.exchange(true)) {
+    WriteToTerminal(terminal.pictureFd, kEnterAlternate);
+  }
+  errno = savedErrno;
+  return true;
+}
+
+bool TerminalSuspended() {
+  return suspended != 0;
+}
+
+void KeepTypedAhead(const uint8_t* bytes, size_t length) {
+  terminal.typedAhead.append(bytes, length);
+}
+
+size_t TakeTypedAhead(uint8_t* into, size_t room) {
+  const size_t count = std::min(room, terminal.typedAhead.size());
+  std::memcpy(into, terminal.typedAhead.data(), count);
+  terminal.typedAhead.erase(0, count);
+  return count;
 }

@@ -2,116 +2,177 @@
 
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "host/linux/linux-terminal.h"
-#include "host/present/half-blocks.h"
-#include "host/present/view-scaling.h"
+#include "host/linux/terminal-query.h"
+#include "host/present/terminal-frames.h"
+
+extern char** environ;
 
 namespace {
-volatile sig_atomic_t resized = 0;
-std::atomic<bool> writing{false};
-struct sigaction previousResizeAction;
-bool viewOpen = false;
+// At most 60 shows a second, and the time between two at least three times what the last one
+// took to encode and write: the picture never takes more than a quarter of the program's time.
+constexpr int64_t kMinimumPauseNanos = 1000000000 / 60;
+constexpr int kCostFactor = 3;
 
-// The geometry of the picture on the terminal, worked out again only when the terminal or the
-// picture changes size.
-int pictureWidth = 0, pictureHeight = 0;
-CellFit fit;
-std::vector<int> xStarts, yStarts;
-CellPicture shown, before;
-std::string bytes;
+constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
+// CAN ends any sequence that has begun; ST ends a kitty command cut off in its data.
+constexpr char kCancel[] = "\x18\x1b\\";
+
+struct ViewState {
+  bool open = false;
+  std::atomic<int> fd{-1};
+  TerminalChoice choice;
+  struct sigaction previousResize = {};
+  FrameEncoder encoder;                 // worked out again when a size changes
+  std::vector<std::string> lines;       // symbols: each cell line of this show
+  std::vector<std::string> linesShown;  // ... and as it stands on the terminal
+  std::string bytes;
+  int64_t pauseNanos = kMinimumPauseNanos;
+  std::atomic<bool> writing{false};      // a show is being written
+  std::atomic<bool> kittyImages{false};  // the terminal holds kitty images of ours
+};
+ViewState view;
+
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
 
 void OnResize(int) {
   resized = 1;
 }
 
-void TerminalSize(int& columns, int& rows) {
-  struct winsize size = {};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-    columns = size.ws_col;
-    rows = size.ws_row;
-  } else {
-    columns = 80;
-    rows = 24;
-  }
+int64_t NowNanos() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
-void WriteOut(const std::string& text) {
-  writing = true;
-  WriteToTerminal(text);
-  writing = false;
+void AppendCursorTo(int line, int column) {
+  char move[32];
+  std::snprintf(move, sizeof move, "\x1b[%d;%dH", line + 1, column + 1);
+  view.bytes += move;
+}
+
+// Works out the layout for the terminal's size now and makes the canvas for it.
+void Layout(int width, int height) {
+  FrameGeometry geometry;
+  geometry.PictureWidth = width;
+  geometry.PictureHeight = height;
+  geometry.Columns = 80;
+  geometry.Rows = 24;
+  struct winsize size = {};
+  if (ioctl(view.fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    geometry.Columns = size.ws_col;
+    geometry.Rows = size.ws_row;
+    if (size.ws_xpixel >= size.ws_col && size.ws_ypixel >= size.ws_row) {
+      geometry.CellWidth = size.ws_xpixel / size.ws_col;
+      geometry.CellHeight = size.ws_ypixel / size.ws_row;
+    }
+  }
+  if (geometry.CellWidth == 0 && view.choice.CellWidth > 0 && view.choice.CellHeight > 0) {
+    geometry.CellWidth = view.choice.CellWidth;
+    geometry.CellHeight = view.choice.CellHeight;
+  }
+  SetUpFrameEncoder(view.encoder, view.choice.Form, view.choice.DirectColour, geometry, environ);
+  view.linesShown.assign(static_cast<size_t>(view.encoder.Cells.Rows), std::string());
+}
+
+void AppendFrame(const uint8_t* rgb) {
+  const CellFit& cells = view.encoder.Cells;
+  if (view.choice.Form == Graphics::Symbols) {
+    EncodeFrame(view.encoder, rgb, view.bytes, view.lines);
+    for (size_t line = 0; line < view.lines.size() && line < view.linesShown.size(); ++line) {
+      if (view.lines[line] == view.linesShown[line]) continue;
+      AppendCursorTo(cells.Top + static_cast<int>(line), cells.Left);
+      view.bytes += view.lines[line];
+      view.linesShown[line].swap(view.lines[line]);
+    }
+    return;
+  }
+  // Each show is a new kitty image: the one before goes in the same write, so nothing flickers
+  // and the terminal keeps one image of ours.
+  if (view.choice.Form == Graphics::Kitty) {
+    view.bytes += kDeleteKittyImages;
+    view.kittyImages = true;
+  }
+  AppendCursorTo(cells.Top, cells.Left);
+  EncodeFrame(view.encoder, rgb, view.bytes, view.lines);
+}
+
+void WriteOut() {
+  view.writing = true;
+  WriteToTerminal(view.fd, view.bytes);
+  view.writing = false;
 }
 }  // namespace
 
-void OpenTerminalView() {
-  if (viewOpen) return;
+bool OpenTerminalView() {
+  if (view.open) return true;
+  if (PictureTerminal() < 0 || TerminalIsDumb()) return false;
   std::fflush(stdout);
+  view.fd = PictureTerminal();
+  view.choice = ChooseTerminalGraphics();
+  if (view.choice.Form == Graphics::None) return false;
   SetAlternateScreen(true);
   struct sigaction action = {};
   action.sa_handler = OnResize;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGWINCH, &action, &previousResizeAction);
-  resized = 1;  // the first show works out the geometry
-  viewOpen = true;
+  sigaction(SIGWINCH, &action, &view.previousResize);
+  resized = 1;  // the first show works out the layout
+  view.open = true;
+  return true;
 }
 
-bool TerminalViewResized() {
-  return viewOpen && resized != 0;
+bool TerminalViewNeedsShow() {
+  return view.open && (resized != 0 || continued != 0);
 }
 
 void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
-  if (!viewOpen) return;
-  bytes.clear();
-  if (resized != 0 || width != pictureWidth || height != pictureHeight) {
+  if (!view.open || TerminalSuspended()) return;
+  const int64_t start = NowNanos();
+  view.bytes.clear();
+  if (resized != 0 || continued != 0 || width != view.encoder.PictureWidth ||
+      height != view.encoder.PictureHeight) {
     resized = 0;
-    int columns, rows;
-    TerminalSize(columns, rows);
-    pictureWidth = width;
-    pictureHeight = height;
-    fit = FitToCells(width, height, columns, rows);
-    ShrinkSpans(width, fit.Columns, xStarts);
-    ShrinkSpans(height, 2 * fit.Rows, yStarts);
-    shown.Columns = fit.Columns;
-    shown.Rows = fit.Rows;
-    shown.Rgb.assign(static_cast<size_t>(fit.Columns) * 2 * fit.Rows * 3, 0);
-    before = CellPicture();  // nothing of the new layout is on the screen yet
-    bytes += "\x1b[0m\x1b[2J";
+    continued = 0;
+    Layout(width, height);
+    if (view.kittyImages) view.bytes += kDeleteKittyImages;
+    view.bytes += "\x1b[0m\x1b[2J";
   }
-  ShrinkRgb(rgb, width, xStarts, yStarts, shown.Rgb.data());
-  EncodeHalfBlocks(shown, before, fit.Top + 1, fit.Left + 1, bytes);
-  if (!bytes.empty()) WriteOut(bytes);
-  std::swap(shown, before);
-  if (shown.Rgb.size() != before.Rgb.size()) {
-    shown.Columns = before.Columns;
-    shown.Rows = before.Rows;
-    shown.Rgb.resize(before.Rgb.size());
-  }
+  if (view.encoder.Canvas != nullptr) AppendFrame(rgb);
+  if (!view.bytes.empty()) WriteOut();
+  view.pauseNanos = std::max(kMinimumPauseNanos, kCostFactor * (NowNanos() - start));
+}
+
+int64_t TerminalViewPauseNanos() {
+  return view.pauseNanos;
 }
 
 void CloseTerminalView() {
-  if (!viewOpen) return;
-  viewOpen = false;
-  sigaction(SIGWINCH, &previousResizeAction, nullptr);
+  if (!view.open) return;
+  view.open = false;
+  sigaction(SIGWINCH, &view.previousResize, nullptr);
+  if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, kDeleteKittyImages);
   SetAlternateScreen(false);
-  pictureWidth = pictureHeight = 0;
-  before = CellPicture();
+  DropFrameEncoder(view.encoder);
+  view.encoder = FrameEncoder();
+  view.linesShown.clear();
 }
 
 void TerminalViewFromSignal() {
-  // A frame cut off inside an escape sequence would swallow the first bytes of the restore:
-  // CAN ends any sequence that has begun.
-  if (writing) {
-    static constexpr char kCancel[] = "\x18";
-    const ssize_t ignored = write(STDOUT_FILENO, kCancel, 1);
-    (void)ignored;
-  }
+  if (view.writing) WriteToTerminal(view.fd, kCancel);
+  if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, kDeleteKittyImages);
+}
+
+void TerminalViewContinued() {
+  continued = 1;
 }

@@ -1,21 +1,29 @@
-// The picture on the terminal that standard output writes to: the alternate screen with the
-// cursor hidden, the picture in 24-bit colour half-block characters, scaled to fit the terminal
-// with its aspect kept and centred.
+// The picture on a terminal, through libchafa: the alternate screen with the cursor hidden, the
+// picture in the best graphics the terminal has (terminal-query.h): kitty graphics, iTerm2
+// inline images or sixels at the terminal's own pixels, else symbol characters. Scaled to fit
+// with its aspect kept and centred (terminal-layout.h).
 //
-//   OpenTerminalView        enters the alternate screen; SIGWINCH from now on marks a resize
-//   TerminalViewResized     a resize has come since the picture was last shown
-//   ShowOnTerminal          shows a picture: only cells that changed are written, all after a
-//                           resize or a change of the picture's size
-//   CloseTerminalView       leaves the alternate screen, shows the cursor
-//   TerminalViewFromSignal  the async-signal-safe part of the way out, before RestoreTerminal
+//   OpenTerminalView        asks which graphics, enters the alternate screen; false with no
+//                           terminal for the picture or a dumb one (then nothing is written)
+//   TerminalViewNeedsShow   a resize or a continue after a stop wants the picture again
+//   ShowOnTerminal          shows a picture: symbols rewrite the lines that changed, pixel
+//                           graphics the whole image; everything after a resize
+//   TerminalViewPauseNanos  how long the next show should wait: the refresh rate is bounded,
+//                           and by what the last show cost, so a slow link is not flooded
+//   CloseTerminalView       removes the images the terminal keeps, leaves the alternate screen
+//   TerminalViewFromSignal  the async-signal-safe part of the way out, before RestoreTerminal:
+//                           a sequence cut off is ended, the kitty images are removed
+//   TerminalViewContinued   async-signal-safe: after a stop the whole picture is redrawn
 //
-// The signal handler only sets a flag; the picture is redrawn at the next show.
+// The signal handlers only set flags; the picture is redrawn at the next show.
 #pragma once
 
 #include <cstdint>
 
-void OpenTerminalView();
-bool TerminalViewResized();
+bool OpenTerminalView();
+bool TerminalViewNeedsShow();
 void ShowOnTerminal(const uint8_t* rgb, int width, int height);
+int64_t TerminalViewPauseNanos();
 void CloseTerminalView();
 void TerminalViewFromSignal();
+void TerminalViewContinued();

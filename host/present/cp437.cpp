@@ -35,6 +35,10 @@ void AppendCp437AsUtf8(std::string& out, std::string_view cp437) {
   }
 }
 
+uint32_t Cp437CodePoint(uint8_t byte) {
+  return byte < 0x80 ? byte : kHighHalf[byte - 0x80];
+}
+
 uint8_t Cp437OfCodePoint(uint32_t codePoint) {
   if (codePoint > 0 && codePoint < 0x80) return static_cast<uint8_t>(codePoint);
   for (int i = 0; i < 128; ++i) {

@@ -170,7 +170,8 @@ def write_targa(path, picture):
 
 
 # ---------------------------------------------------------------------------------------------
-# The terminal view's arithmetic (platform/view-scaling.cpp), written out again from its rules.
+# The terminal view's arithmetic (host/present/terminal-layout.cpp, cells of unknown size),
+# written out again from its rules.
 
 
 def fit_to_cells(width, height, columns, rows):
@@ -184,28 +185,40 @@ def fit_to_cells(width, height, columns, rows):
 
 
 def shrunk(picture, width, height):
-    """The picture at width × height: each pixel the rounded mean of the block it stands for."""
+    """The picture at width × height: each pixel the mean of the area it stands for, pixels cut
+    by its edges counted by the part inside."""
     def spans(source, shown):
-        starts = [i * source // shown for i in range(shown + 1)]
-        return [(starts[i], max(starts[i + 1], starts[i] + 1)) for i in range(shown)]
+        out = []
+        for i in range(shown):
+            start, end = i * source / shown, (i + 1) * source / shown
+            weights = []
+            for p in range(int(start), min(source, int(end) + 1)):
+                weight = min(end, p + 1) - max(start, p)
+                if weight > 1e-9:
+                    weights.append((p, weight))
+            out.append(weights)
+        return out
 
     out = Picture(width, height)
     columns = spans(picture.width, width)
-    for y, (top, bottom) in enumerate(spans(picture.height, height)):
-        for x, (left, right) in enumerate(columns):
-            total = [0, 0, 0]
-            for row in range(top, bottom):
-                for column in range(left, right):
+    for y, rows in enumerate(spans(picture.height, height)):
+        for x, cols in enumerate(columns):
+            total = [0.0, 0.0, 0.0]
+            area = 0.0
+            for row, row_weight in rows:
+                for column, column_weight in cols:
                     pixel = picture.at(column, row)
+                    weight = row_weight * column_weight
+                    area += weight
                     for c in range(3):
-                        total[c] += pixel[c]
-            count = (bottom - top) * (right - left)
-            out.put(x, y, [(t + count // 2) // count for t in total])
+                        total[c] += pixel[c] * weight
+            out.put(x, y, [round(t / area) for t in total])
     return out
 
 
 def expected_cells(picture, columns, rows):
-    """{(line, column): (upper colour, lower colour)} of the cells that show the picture."""
+    """{(line, column): (upper colour, lower colour)} of the cells that show the picture: each
+    half the mean of the pixels it stands for."""
     fit_columns, fit_rows, left, top = fit_to_cells(picture.width, picture.height, columns, rows)
     small = shrunk(picture, fit_columns, 2 * fit_rows)
     cells = {}
@@ -335,11 +348,13 @@ class Tmux:
 
     def cells(self, name):
         """{(line, column): (character, foreground, background)} of the pane's cells that are
-        not blank; colours as (r, g, b) or None for the default."""
-        raw = subprocess.run(self.base + ["capture-pane", "-e", "-p", "-t", name],
+        not blank; colours as (r, g, b) or None for the default, as shown (reverse video
+        exchanges them)."""
+        raw = subprocess.run(self.base + ["capture-pane", "-e", "-N", "-p", "-t", name],
                              capture_output=True, env=self.env).stdout.decode("utf-8", "replace")
         cells = {}
         foreground = background = None
+        reverse = False
         line = column = 0
         i = 0
         while i < len(raw):
@@ -349,27 +364,34 @@ class Tmux:
                 while end < len(raw) and not ("@" <= raw[end] <= "~"):
                     end += 1
                 if raw[end] == "m":
-                    foreground, background = apply_sgr(raw[i + 2:end], foreground, background)
+                    foreground, background, reverse = apply_sgr(raw[i + 2:end], foreground,
+                                                                  background, reverse)
                 i = end + 1
                 continue
             if ch == "\n":
                 line += 1
                 column = 0
             else:
-                if ch != " " or background is not None:
-                    cells[(line, column)] = (ch, foreground, background)
+                shown = (background, foreground) if reverse else (foreground, background)
+                if ch != " " or shown[1] is not None:
+                    cells[(line, column)] = (ch,) + shown
                 column += 1
             i += 1
         return cells
 
 
-def apply_sgr(parameters, foreground, background):
+def apply_sgr(parameters, foreground, background, reverse):
     values = [int(v) if v else 0 for v in parameters.split(";")] if parameters else [0]
     i = 0
     while i < len(values):
         v = values[i]
         if v == 0:
             foreground = background = None
+            reverse = False
+        elif v == 7:
+            reverse = True
+        elif v == 27:
+            reverse = False
         elif v == 39:
             foreground = None
         elif v == 49:
@@ -384,19 +406,89 @@ def apply_sgr(parameters, foreground, background):
         elif v in (38, 48) and i + 2 < len(values) and values[i + 1] == 5:
             i += 2
         i += 1
-    return foreground, background
+    return foreground, background, reverse
+
+
+# The block characters that the terminal view draws with: for each, the share of the upper and
+# of the lower half of the cell that shows the foreground colour.
+QUADRANTS = {  # upper left, upper right, lower left, lower right
+    0x2596: (0, 0, 1, 0), 0x2597: (0, 0, 0, 1), 0x2598: (1, 0, 0, 0), 0x2599: (1, 0, 1, 1),
+    0x259A: (1, 0, 0, 1), 0x259B: (1, 1, 1, 0), 0x259C: (1, 1, 0, 1), 0x259D: (0, 1, 0, 0),
+    0x259E: (0, 1, 1, 0), 0x259F: (0, 1, 1, 1),
+}
+
+
+def block_halves(character):
+    """(upper, lower) foreground shares of a block character, or None for any other."""
+    code = ord(character)
+    if character == " ":
+        return 0.0, 0.0
+    if code == 0x2580:  # upper half
+        return 1.0, 0.0
+    if code == 0x2594:  # upper eighth
+        return 0.25, 0.0
+    if 0x2581 <= code <= 0x2587:  # lower eighths, one to seven
+        eighths = code - 0x2580
+        return max(0, eighths - 4) / 4, min(eighths, 4) / 4
+    if 0x2588 <= code <= 0x258F:  # left eighths, eight down to one
+        eighths = 8 - (code - 0x2588)
+        return eighths / 8, eighths / 8
+    if code == 0x2590:  # right half
+        return 0.5, 0.5
+    if code == 0x2595:  # right eighth
+        return 0.125, 0.125
+    if 0x2591 <= code <= 0x2593:  # shades
+        return (code - 0x2590) / 4, (code - 0x2590) / 4
+    if code in QUADRANTS:
+        a, b, c, d = QUADRANTS[code]
+        return (a + b) / 2, (c + d) / 2
+    return None
+
+
+def cell_halves(cell):
+    """The mean colours of a cell's upper and lower half, as the terminal shows them; None for a
+    character that is not a block element or a colour that is not set."""
+    character, foreground, background = cell
+    shares = block_halves(character)
+    if shares is None:
+        return None
+    halves = []
+    for share in shares:
+        if (share > 0 and foreground is None) or (share < 1 and background is None):
+            return None
+        halves.append(tuple(share * (foreground[c] if share > 0 else 0) +
+                            (1 - share) * (background[c] if share < 1 else 0)
+                            for c in range(3)))
+    return tuple(halves)
+
+
+# How far a cell's colours may lie from the means of the pixels it stands for. The view draws
+# each cell as a block element in two colours, each the mean of the pixels it covers, so the
+# cell's mean is near the picture's. The shape is only as near as the block elements allow to an
+# edge across the cell, so each half may be further off.
+CELL_TOLERANCE = 12
+HALF_TOLERANCE = 64
 
 
 def cell_differences(cells, want, limit=5):
-    """A short text of how the pane's cells differ from the expected half-block cells."""
+    """A short text of how the pane's cells differ from the expected colours of the halves of
+    the cells; empty when each cell's mean and each half is within its tolerance."""
     notes = []
     count = 0
-    for place, (upper, lower) in sorted(want.items()):
+    for place, expected in sorted(want.items()):
         got = cells.get(place)
-        if got != ("\u2580", upper, lower):
+        halves = cell_halves(got) if got is not None else None
+        if halves is not None:
+            mean = [(halves[0][c] + halves[1][c]) / 2 for c in range(3)]
+            wanted = [(expected[0][c] + expected[1][c]) / 2 for c in range(3)]
+        if halves is None or any(abs(mean[c] - wanted[c]) > CELL_TOLERANCE or
+                                 abs(halves[0][c] - expected[0][c]) > HALF_TOLERANCE or
+                                 abs(halves[1][c] - expected[1][c]) > HALF_TOLERANCE
+                                 for c in range(3)):
             count += 1
             if len(notes) < limit:
-                notes.append("%s %s want %s" % (place, got, ("\u2580", upper, lower)))
+                shown = tuple(tuple(round(c) for c in half) for half in halves) if halves else got
+                notes.append("%s %s want %s" % (place, shown, expected))
     stray = [place for place in cells if place not in want]
     if stray:
         count += len(stray)

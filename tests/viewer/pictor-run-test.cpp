@@ -57,28 +57,36 @@ TEST_F(Run, DrawsWaitsForTheScanAndReports) {
 }
 
 // Memory that runs out while the tree grows: the scan still completes, and the report shows the
-// colours the blocks held with ">" in front, the minimum and maximum of every pixel.
+// colours the blocks held with ">" in front, the minimum and maximum of every pixel; also when
+// not even the first block could be had.
 TEST_F(Run, MemoryThatRunsOutDuringTheScanGivesTheCountWithAGreaterSign) {
   pictures::Picture picture{128, 100, {}};  // 12,800 colours, every pixel its own
   for (int i = 0; i < 128 * 100; ++i) {
     picture.Pixels.push_back({uint8_t(i * 37), uint8_t(i >> 8), uint8_t((i * 151) >> 4)});
   }
   pictures::WriteTarga24("many.tga", picture);
-  TestDouble.Arguments = {"many.tga"};
-  PushKeys("q", 100000);
-  // Two blocks for the tree: what is allocated before the scan begins is met.
-  TestDouble.OnPoll = [](uint64_t poll) {
-    if (poll == 1) TestDouble.FailAllocationsAfter = TestDouble.Allocations + 2;
-  };
-  EXPECT_EQ(RunProgram(PictorMain), 0) << TestDouble.Error;
-  EXPECT_TRUE(ScanComplete);
-  EXPECT_TRUE(ViewState.TreeFull);
-  const std::string count = std::to_string(2 * kColourNodesPerBlock);
-  EXPECT_NE(TestDouble.Output.find("   Number of colors: >" + count + "\n"), std::string::npos)
-      << TestDouble.Output;
-  EXPECT_NE(TestDouble.Output.find("   │ red   │       0 │     255 │\n"), std::string::npos);
-  EXPECT_NE(TestDouble.Output.find("   │ green │       0 │      49 │\n"), std::string::npos);
-  EXPECT_EQ(TestDouble.Error, "");
+  for (const int64_t blocks : {2, 0}) {
+    SCOPED_TRACE(blocks);
+    ResetTestDouble();
+    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.Arguments = {"many.tga"};
+    PushKeys("q", 100000);
+    // What is allocated before the scan begins is met.
+    static int64_t treeBlocks;
+    treeBlocks = blocks;
+    TestDouble.OnPoll = [](uint64_t poll) {
+      if (poll == 1) TestDouble.FailAllocationsAfter = TestDouble.Allocations + treeBlocks;
+    };
+    EXPECT_EQ(RunProgram(PictorMain), 0) << TestDouble.Error;
+    EXPECT_TRUE(ScanComplete);
+    EXPECT_TRUE(ViewState.TreeFull);
+    const std::string count = std::to_string(blocks * kColourNodesPerBlock);
+    EXPECT_NE(TestDouble.Output.find("   Number of colors: >" + count + "\n"), std::string::npos)
+        << TestDouble.Output;
+    EXPECT_NE(TestDouble.Output.find("   │ red   │       0 │     255 │\n"), std::string::npos);
+    EXPECT_NE(TestDouble.Output.find("   │ green │       0 │      49 │\n"), std::string::npos);
+    EXPECT_EQ(TestDouble.Error, "");
+  }
 }
 
 TEST_F(Run, QuittingBeforeTheScanEndsLeavesOnlyTheFatalLine) {

@@ -117,7 +117,7 @@ TEST_F(Report, ABlackPictureShowsZerosInEveryField) {
 
 TEST_F(Report, IncompleteStatisticsEndWithTheFatalLineAlone) {
   ViewState.ColourCount = 0;
-  ViewState.TreeFull = true;
+  ViewState.TreeFull = false;  // the view loop clears it when the scan did not complete
   EXPECT_EQ(RunProgram(ReportStatistics), kFatalExitCode);
   EXPECT_EQ(TestDouble.Output, kBanner +
                                    "Image statistics:\n"

@@ -1,0 +1,102 @@
+#include "host/linux/terminal-query.h"
+
+#include <chafa.h>
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "host/linux/linux-terminal.h"
+
+extern char** environ;
+
+namespace {
+constexpr int kAnswerWaitMs = 200;
+
+std::string_view Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+int64_t NowMs() {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+// Writes the questions and reads until the device attributes answer, or the time is up.
+TerminalAnswers AskTerminal() {
+  TerminalAnswers answers;
+  WriteToTerminal(PictureTerminal(), kTerminalQuestions);
+  std::basic_string<uint8_t> got;
+  const int64_t deadline = NowMs() + kAnswerWaitMs;
+  for (;;) {
+    const int64_t left = deadline - NowMs();
+    if (left <= 0) break;
+    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&fd, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    uint8_t bytes[256];
+    const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    got.append(bytes, static_cast<size_t>(count));
+    TerminalAnswers sofar;
+    std::basic_string<uint8_t> keys;
+    ReadTerminalAnswers(got.data(), got.size(), sofar, keys);
+    if (sofar.Attributes) break;
+  }
+  std::basic_string<uint8_t> keys;
+  ReadTerminalAnswers(got.data(), got.size(), answers, keys);
+  KeepTypedAhead(keys.data(), keys.size());
+  return answers;
+}
+}  // namespace
+
+TerminalChoice ChooseTerminalGraphics() {
+  TerminalChoice choice;
+  const std::string_view term = Variable("TERM");
+  const std::string_view program = Variable("TERM_PROGRAM");
+  const std::string_view colourTerm = Variable("COLORTERM");
+  const bool inTmux = !Variable("TMUX").empty() || StartsWith(term, "tmux");
+
+  ChafaTermInfo* known = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+  TerminalFacts facts;
+  facts.Term = term;
+  facts.Asked = GraphicsNamed(Variable("PICTOR_GRAPHICS"));
+  facts.Multiplexer = inTmux || StartsWith(term, "screen");
+  facts.KittyNamed =
+      chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
+      !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" || program == "WezTerm" ||
+      program == "ghostty";
+  facts.Iterm2Named = chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) ||
+                      program == "iTerm.app" || program == "WezTerm" || program == "mintty";
+  facts.SixelsNamed = chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_SIXELS);
+  // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
+  choice.DirectColour = colourTerm == "truecolor" || colourTerm == "24bit" || inTmux ||
+                        chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  chafa_term_info_unref(known);
+
+  const bool chosenAlready = facts.Asked != Graphics::None || facts.Multiplexer;
+  const bool wantsPixels = facts.Asked != Graphics::None && facts.Asked != Graphics::Symbols;
+  if (ChooseGraphics(facts) != Graphics::None && (!chosenAlready || wantsPixels) &&
+      PictureTerminalIsKeyboard() && RawKeyboard()) {
+    const TerminalAnswers answers = AskTerminal();
+    facts.Answered = answers.Attributes;
+    facts.KittyAnswered = answers.Kitty;
+    facts.SixelsAnswered = answers.Sixels;
+    choice.CellWidth = answers.CellWidth;
+    choice.CellHeight = answers.CellHeight;
+  }
+  choice.Form = ChooseGraphics(facts);
+  return choice;
+}

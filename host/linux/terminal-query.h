@@ -1,0 +1,18 @@
+// Which graphics the picture's terminal gets: from the environment (TERM, TERM_PROGRAM,
+// KITTY_WINDOW_ID, COLORTERM, TMUX, libchafa's terminal database), from PICTOR_GRAPHICS, and
+// from the terminal's own answers to the kitty graphics query and the device attributes,
+// awaited for at most 200 ms. What else arrives meanwhile is kept as typed-ahead keys.
+#pragma once
+
+#include "host/present/terminal-graphics.h"
+
+struct TerminalChoice {
+  Graphics Form = Graphics::None;
+  bool DirectColour = false;  // symbols in 24-bit colour, else in the 256 colours
+  int CellWidth = 0;          // the cell size the terminal reported, in pixels; 0 when none
+  int CellHeight = 0;
+};
+
+// The terminal is asked only when the answers can make a difference and arrive on the
+// keyboard's terminal, in raw mode.
+TerminalChoice ChooseTerminalGraphics();

@@ -1,0 +1,210 @@
+"""The viewer in real graphics terminals under a private X server: xterm as a VT340 with 256
+colour registers (sixels) and kitty (the kitty graphics protocol), neither told which graphics
+to use. Each must show the board's screen at pixel resolution, one pixel of the picture to one
+of the screen: a picture of 1-pixel lines, 4-pixel stripes and flat colours in a 1-pixel frame,
+compared with the screenshot within the colour error of a 256-colour palette. Keys typed into
+the terminal reach the viewer (C turns the picture grey), and after Q the terminal is clean:
+the picture gone, the settings as before, exit code 0.
+
+    graphics-terminals-test.py PICTOR
+
+A terminal that is not installed is left out; with neither, or without Xvfb, xdotool or
+ImageMagick's import, the test is skipped (exit code 77).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import view_checks as v  # noqa: E402
+
+FRAME = (255, 0, 255)
+# A 256-colour palette made for the picture leaves each channel within this of its value; the
+# picture's flat colours and lines come through nearer.
+TOLERANCE = 24
+
+
+def detail_picture():
+    """512 × 480, the board's whole screen: 1-pixel black and white columns, 4-pixel red and blue
+    stripes, 4-pixel green and yellow bands, a gradient, all in a 1-pixel magenta frame."""
+    picture = v.Picture(512, 480)
+    for y in range(480):
+        for x in range(512):
+            if x in (0, 511) or y in (0, 479):
+                colour = FRAME
+            elif y < 120:
+                colour = (255, 255, 255) if x % 2 == 0 else (0, 0, 0)
+            elif y < 240:
+                colour = (255, 0, 0) if (x // 4) % 2 == 0 else (0, 0, 255)
+            elif y < 360:
+                colour = (0, 200, 0) if (y // 4) % 2 == 0 else (250, 250, 0)
+            else:
+                colour = (x // 2, 128, 255 - x // 2)
+            picture.put(x, y, colour)
+    return picture
+
+
+def near(a, b, tolerance=TOLERANCE):
+    return all(abs(a[c] - b[c]) <= tolerance for c in range(3))
+
+
+def find_frame(shot):
+    """(x, y) of the frame's top-left pixel on the screen: the first pixel of a run of frame
+    colour as long as the picture's top edge. None when there is none."""
+    for y in range(shot.height - 479):
+        row = shot.rgb[y * shot.width * 3:(y + 1) * shot.width * 3]
+        x = 0
+        while x <= shot.width - 512:
+            if near(tuple(row[x * 3:x * 3 + 3]), FRAME, 48):
+                if all(near(tuple(row[(x + i) * 3:(x + i) * 3 + 3]), FRAME, 48)
+                       for i in range(0, 512, 7)):
+                    return x, y
+            x += 1
+    return None
+
+
+def picture_differences(shot, want, place, check=None):
+    """How the screenshot differs from want at place (the frame's top-left pixel, found when
+    None); empty when each pixel is within the tolerance (or passes check(got, wanted))."""
+    if place is None:
+        place = find_frame(shot)
+    if place is None:
+        return "no picture frame on the screen"
+    left, top = place
+    count = 0
+    notes = []
+    for y in range(want.height):
+        for x in range(want.width):
+            got = shot.at(left + x, top + y)
+            wanted = want.at(x, y)
+            if not (check(got, wanted) if check else near(got, wanted)):
+                count += 1
+                if len(notes) < 5:
+                    notes.append("(%d,%d) %s want %s" % (x, y, got, wanted))
+    return "%d pixels differ at %s: %s" % (count, place, "; ".join(notes)) if count else ""
+
+
+def grey_of(got, wanted):
+    """A pixel of the grey picture: its channels equal, within the palette's error."""
+    return max(got) - min(got) <= TOLERANCE
+
+
+def wait_for_picture(x, want, timeout, what, place=None, check=None):
+    """Waits until the screen shows want; gives where."""
+    last = [""]
+    found = [place]
+
+    def matches():
+        shot = x.screenshot("root")
+        if shot is None:
+            last[0] = "no screenshot"
+            return False
+        at = place if place is not None else find_frame(shot)
+        last[0] = picture_differences(shot, want, at, check)
+        found[0] = at
+        return last[0] == ""
+
+    deadline = time.monotonic() + timeout
+    while not matches():
+        if time.monotonic() > deadline:
+            v.fail(what + ": " + last[0])
+        time.sleep(0.5)
+    return found[0]
+
+
+def blank_at(shot, place, width, height):
+    """Whether the area is one colour but for a few pixels (the cursor, a letter)."""
+    left, top = place
+    colours = {}
+    for y in range(top, top + height):
+        for x in range(left, left + width):
+            colour = shot.at(x, y)
+            colours[colour] = colours.get(colour, 0) + 1
+    return max(colours.values()) >= 0.99 * width * height
+
+
+def terminal_command(name, work, command):
+    if name == "xterm":
+        return ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256",
+                "-geometry", "120x50+0+0", "-e", "sh", "-c", command]
+    return ["kitty", "--config", "NONE", "-o", "initial_window_width=1100",
+            "-o", "initial_window_height=900", "-o", "remember_window_size=no",
+            "sh", "-c", command]
+
+
+def run_in(x, name, pictor, work):
+    for left in ("before", "after", "status"):
+        if os.path.exists(os.path.join(work, left)):
+            os.remove(os.path.join(work, left))
+    # The program sees no display (so no window of its own) and nothing that names the
+    # graphics: the terminal says itself what it is.
+    command = ("stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report; "
+               "echo $? > status; stty -g > after; exec sleep 600" % pictor)
+    env = dict(x.env)
+    for name_of in ("PICTOR_GRAPHICS", "TERM_PROGRAM", "KITTY_WINDOW_ID", "COLORTERM", "TMUX",
+                    "TERM"):
+        env.pop(name_of, None)
+    home = os.path.join(work, "home-" + name)
+    os.makedirs(home, exist_ok=True)
+    env.update({"HOME": home, "XDG_CONFIG_HOME": home, "XDG_CACHE_HOME": home,
+                "XDG_RUNTIME_DIR": home, "LIBGL_ALWAYS_SOFTWARE": "1", "LC_ALL": "C.UTF-8"})
+    terminal = subprocess.Popen(terminal_command(name, work, command), cwd=work, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        picture = detail_picture()
+        place = wait_for_picture(x, picture, 60, "%s: the picture at pixel resolution" % name)
+        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), 10, "the %s window" % name)[-1]
+        x.keys(window, "c")
+        wait_for_picture(x, picture, 30, "%s: the picture grey after C" % name, place, grey_of)
+        x.keys(window, "q")
+        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 30,
+                     "%s: the end of the run after Q" % name)
+        with open(os.path.join(work, "status")) as status:
+            code = status.read().strip()
+        if code != "0":
+            v.fail("%s: exit status %s after Q" % (name, code))
+        with open(os.path.join(work, "before")) as before, \
+                open(os.path.join(work, "after")) as after:
+            if before.read() != after.read():
+                v.fail("%s: terminal settings not restored" % name)
+        time.sleep(1)
+        shot = x.screenshot("root")
+        if shot is None or not blank_at(shot, place, picture.width, picture.height):
+            v.fail("%s: the picture is still on the screen after Q" % name)
+        with open(os.path.join(work, "report"), errors="replace") as report:
+            if "512x480" not in report.read():
+                v.fail("%s: no report in standard output" % name)
+    finally:
+        terminal.kill()
+        terminal.wait()
+
+
+def main():
+    pictor = os.path.realpath(sys.argv[1])
+    for tool in ("Xvfb", "xdotool", "import"):
+        if shutil.which(tool) is None:
+            v.skip(tool + " is not installed")
+    terminals = [name for name in ("xterm", "kitty") if shutil.which(name)]
+    if not terminals:
+        v.skip("neither xterm nor kitty is installed")
+    with v.work_directory() as work:
+        v.write_targa(os.path.join(work, "detail.tga"), detail_picture())
+        for name in terminals:
+            x = v.XServer(1280, 1024)
+            try:
+                run_in(x, name, pictor, work)
+            finally:
+                x.stop()
+            print("%s: ok" % name)
+    left = {"xterm", "kitty"} - set(terminals)
+    if left:
+        print("not installed, not checked: " + ", ".join(sorted(left)))
+    print("graphics terminals: ok")
+
+
+if __name__ == "__main__":
+    main()
