@@ -33,6 +33,13 @@ def need_tools(*tools):
             fail(tool + " is not installed (tools/install-deps installs it)")
 
 
+def want_tools(*tools):
+    """Skips the test when a tool is missing (the window's tests without an X server)."""
+    for tool in tools:
+        if subprocess.run(["sh", "-c", "command -v " + tool], capture_output=True).returncode:
+            skip(tool + " is not installed (tools/install-deps installs it)")
+
+
 def wait_until(check, timeout, what, interval=0.1):
     """Calls check until it gives a true value, which it returns; fails after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -253,7 +260,7 @@ class XServer:
     authority file it writes there, which the environment names in XAUTHORITY."""
 
     def __init__(self, width=1280, height=1024, authority=None):
-        need_tools("Xvfb", "xdotool", "import")
+        want_tools("Xvfb", "xdotool", "import")
         access = []
         if authority is not None:
             self.authority = os.path.join(authority, "Xauthority")
