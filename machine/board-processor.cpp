@@ -10,6 +10,11 @@
 //   SUBK K,Rd        0001 01KK KKKR DDDD   Rd -= K; N, C (borrow), Z, V
 //   JRcc             1100 CCCC DDDD DDDD   signed word displacement from the next instruction;
 //                                          displacements 00h and 80h are the longer forms
+//
+// The clear program's loop, which fills display memory one word a turn, runs as one fill of
+// all its turns when nothing can tell the difference: the same memory, registers, flags,
+// program counter and step count as turn by turn (FillTurns says when).
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -129,6 +134,36 @@ void Stop(const char* why, uint32_t at, uint16_t op) {
 
 }  // namespace
 
+// The clear loop, MOVE Rs,*Rd,F at `at` followed by ADDK 16,Rd, SUBK 1,Rc and JRNE back to the
+// MOVE, with three different registers and a 16-bit field: the number of its turns that may run
+// at once, from the MOVE on, as one fill of display memory. Those are the turns that Rc still
+// counts, that the step limit leaves room for (four steps a turn; `steps` counts the MOVE
+// already) and whose words land in display memory below or above the loop's own four words.
+// 0 when the words after the MOVE are not that loop.
+uint32_t FillTurns(uint32_t at, uint16_t op, uint32_t address, uint64_t steps, uint64_t limit,
+                   unsigned& counter) {
+  if (at + 64 > kDisplayBits) return 0;
+  const uint16_t add = DisplayMemory[(at >> 4) + 1], sub = DisplayMemory[(at >> 4) + 2];
+  if (add != (0x1200 | (op & 0x1F)) || (sub & 0xFFE0) != 0x1420 ||
+      DisplayMemory[(at >> 4) + 3] != 0xCBFC) {
+    return 0;
+  }
+  const unsigned rd = kRegisterIndex[op & 0x1F];
+  const unsigned rs = kRegisterIndex[(op & 0x10) | ((op >> 5) & 15)];
+  counter = kRegisterIndex[sub & 0x1F];
+  if (rs == rd || counter == rd || counter == rs) return 0;
+  const uint32_t count = BoardCpu.Registers[counter];
+  uint64_t turns = count != 0 ? count : uint64_t(1) << 32;
+  turns = std::min<uint64_t>(turns, (limit - steps + 1) / 4);
+  turns = std::min<uint64_t>(turns, (kDisplayBits - address) / 16);
+  if (address < at) {
+    turns = std::min<uint64_t>(turns, (at - address) / 16);
+  } else if (address < at + 64) {
+    return 0;
+  }
+  return static_cast<uint32_t>(turns);
+}
+
 // The hot state lives in locals while the program runs and goes back into BoardCpu at the end;
 // only a write outside display memory (which may halt the processor) looks at BoardCpu between.
 void RunBoardProcessor(bool takeNmi, bool saveContext) {
@@ -166,7 +201,22 @@ void RunBoardProcessor(bool takeNmi, bool saveContext) {
       const unsigned size = cpu.FieldSize[(op >> 9) & 1];
       const uint32_t address = rd;
       if (size == 16 && (address & 15) == 0 && address < kDisplayBits) {
-        DisplayMemory[address >> 4] = uint16_t(rs);
+        unsigned counter = 0;
+        const uint32_t turns = FillTurns(at, op, address, steps, limit, counter);
+        if (turns < 2) {
+          DisplayMemory[address >> 4] = uint16_t(rs);
+          continue;
+        }
+        // The loop's turns at once: what they write, where they leave Rd, Rc, the flags of the
+        // last SUBK and the program counter, and the steps they count.
+        std::fill_n(DisplayMemory + (address >> 4), turns, uint16_t(rs));
+        rd = address + 16 * turns;
+        uint32_t& count = cpu.Registers[counter];
+        const uint32_t a = count - (turns - 1), r = a - 1;
+        count = r;
+        flags = (r >> 31) * kN | (a == 0) * kC | (r == 0) * kZ | (((a ^ 1) & (a ^ r)) >> 31);
+        steps += 4 * uint64_t(turns) - 1;
+        pc = r != 0 ? at : at + 64;
         continue;
       }
       cpu.PC = pc;

@@ -54,18 +54,28 @@ bool BoardDrivesScreen() {
   return (BoardRead(kVideoSelect) & kSourceMask) != kVgaPassesThrough && PixelBits() != 0;
 }
 
-void DecodeBoardVideo(VideoFrame& frame) {
-  const unsigned bits = PixelBits();
+void BoardVideoSize(uint16_t& width, uint16_t& height) {
   const uint16_t heblnk = DisplayRegister(kHeblnk), hsblnk = DisplayRegister(kHsblnk);
   const uint16_t veblnk = DisplayRegister(kVeblnk), vsblnk = DisplayRegister(kVsblnk);
-  const uint16_t dpyctl = DisplayRegister(kDpyctl), dpystrt = DisplayRegister(kDpystrt);
-  const bool interlaced = (dpyctl & kNil) == 0;
+  const bool interlaced = (DisplayRegister(kDpyctl) & kNil) == 0;
   const uint32_t clocks = hsblnk > heblnk ? hsblnk - heblnk : 0;
   const uint32_t lines = (vsblnk > veblnk ? vsblnk - veblnk : 0) * (interlaced ? 2 : 1);
-  frame.Width = uint16_t(std::min<uint32_t>(clocks * PixelsPerClock(bits), kLargest));
-  frame.Height = uint16_t(std::min<uint32_t>(lines, kLargest));
-  frame.Rgb.assign(size_t(frame.Width) * frame.Height * 3, 0);
-  if (bits == 0 || (dpyctl & kEnv) == 0 || (BoardRead(kVideoSelect) & kHold) != 0) return;
+  width = uint16_t(std::min<uint32_t>(clocks * PixelsPerClock(PixelBits()), kLargest));
+  height = uint16_t(std::min<uint32_t>(lines, kLargest));
+}
+
+void DecodeBoardVideo(VideoFrame& frame) {
+  const unsigned bits = PixelBits();
+  const uint16_t dpyctl = DisplayRegister(kDpyctl), dpystrt = DisplayRegister(kDpystrt);
+  const bool interlaced = (dpyctl & kNil) == 0;
+  BoardVideoSize(frame.Width, frame.Height);
+  // Every byte is written below, unless the picture is black; a frame of the same size keeps
+  // its buffer.
+  frame.Rgb.resize(size_t(frame.Width) * frame.Height * 3);
+  if (bits == 0 || (dpyctl & kEnv) == 0 || (BoardRead(kVideoSelect) & kHold) != 0) {
+    std::fill(frame.Rgb.begin(), frame.Rgb.end(), uint8_t{0});
+    return;
+  }
 
   // The colour stage's table for 8-bit values, the palette unless the stage is a direct one.
   const uint16_t stage = BoardRead(kColourStage);
@@ -92,6 +102,25 @@ void DecodeBoardVideo(VideoFrame& frame) {
     const uint32_t field = interlaced ? y & 1 : 0, line = interlaced ? y >> 1 : y;
     const uint16_t row = uint16_t(first + (line / repeat) * step + field * (step / 2)) & 0xFFFC;
     uint32_t address = uint32_t(row) << 8;
+    if (address + frame.Width * bits <= board_bus::kDisplayBits && (bits == 32 || bits == 16) &&
+        (stage == 0x37 || stage == 0xCF)) {
+      // The usual rows, the true-colour modes' lines that lie in display memory, straight
+      // from its words.
+      const uint16_t* word = board_bus::DisplayMemory + (address >> 4);
+      if (bits == 32 && stage == 0x37) {
+        for (uint32_t x = 0; x < frame.Width; ++x, word += 2, out += 3) {
+          out[0] = uint8_t(word[0] >> 8), out[1] = uint8_t(word[0]), out[2] = uint8_t(word[1]);
+        }
+        continue;
+      }
+      if (bits == 16 && stage == 0xCF) {
+        for (uint32_t x = 0; x < frame.Width; ++x, ++word, out += 3) {
+          const uint32_t v = *word;
+          out[0] = Widen5(v >> 10), out[1] = Widen5(v >> 5), out[2] = Widen5(v);
+        }
+        continue;
+      }
+    }
     for (uint32_t x = 0; x < frame.Width; ++x, address += bits, out += 3) {
       const uint32_t v = PixelValue(address, bits);
       if (bits == 8) {

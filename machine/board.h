@@ -107,6 +107,7 @@ extern BoardProcessor BoardCpu;
 // picture it shows.
 bool BoardDrivesScreen();
 void DecodeBoardVideo(VideoFrame& frame);
+void BoardVideoSize(uint16_t& width, uint16_t& height);  // what DecodeBoardVideo would give
 
 // Between the board's parts: the processor runs (board-processor.cpp) when HSTCTL releases it,
 // and stops when it sets HLT or faults (board.cpp).

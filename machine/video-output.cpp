@@ -16,6 +16,18 @@ VideoSource DecodeVideo(VideoFrame& frame) {
   return VideoSource::Text;
 }
 
+VideoSource ShownVideoSource(uint16_t& width, uint16_t& height) {
+  width = height = 0;
+  if (BoardDrivesScreen()) {
+    BoardVideoSize(width, height);
+    return VideoSource::Board;
+  }
+  if (!VgaGraphicsMode()) return VideoSource::Text;
+  width = 320;
+  height = 200;
+  return VideoSource::Vga;
+}
+
 uint64_t VideoChangeCount() {
   return board_bus::Port.Changes + VgaChangeCount();
 }

@@ -15,6 +15,9 @@ enum class VideoSource {
 
 // Which source drives the screen now; fills frame unless that is Text.
 VideoSource DecodeVideo(VideoFrame& frame);
+// Which source drives the screen now and the size of its picture (0 × 0 for Text), without
+// decoding anything.
+VideoSource ShownVideoSource(uint16_t& width, uint16_t& height);
 
 // A count that grows whenever anything that the picture depends on may have changed (board
 // memory, display or control registers, VGA memory, palette or mode). Cheap to read.

@@ -1,18 +1,25 @@
 // Where the picture is shown, chosen at the first switch to a graphics mode: the window when the
 // build has SDL2 and a display answers, else the terminal when there is one for the picture
 // (standard output, or the controlling terminal when only standard input is one) and it is not
-// dumb, else nowhere. The view is refreshed from the keyboard's looks at its sources, at a
-// bounded rate and only when the video output may have changed; only then is the picture
-// decoded.
+// dumb, else nowhere. A display that is named but cannot be had is said in one line on standard
+// error.
+// The view is refreshed from the keyboard's looks at its sources, only when the video output
+// may have changed (only then is the picture decoded), at most about 60 times a second and, on
+// a terminal, no sooner than what the last frame cost allows; the window also as soon as a
+// drawing has stood still for a moment.
 #include <time.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/terminal-view.h"
+#include "host/present/title-text.h"
 #include "machine/video-output.h"
+#include "platform/platform.h"
 #if PICTOR_HAVE_SDL2
 #include "host/sdl/window-tone.h"
 #include "host/sdl/window.h"
@@ -22,6 +29,13 @@ namespace {
 enum class View { None, Window, Terminal };
 
 constexpr int64_t kRefreshNanos = 1000000000 / 60;
+// A drawing that has not changed the picture for this long has stood; the window shows it then,
+// if its last refresh is at least kQuickRefreshNanos ago. The window opens on the first picture
+// once it has stood, or once it has been drawn for kFirstShowNanos, so that a slow drawing
+// appears row by row.
+constexpr int64_t kStoodNanos = 500000;
+constexpr int64_t kQuickRefreshNanos = 4000000;
+constexpr int64_t kFirstShowNanos = 100000000;
 
 struct OutputState {
   std::string title;
@@ -33,12 +47,16 @@ struct OutputState {
   VideoSource source = VideoSource::Text;
   bool decoded = false;  // frame and source hold the video output of decodedChange
   uint64_t decodedChange = 0;
-  int64_t nextRefreshNanos = 0;
+  int64_t lastRefreshNanos = 0;
+  int64_t refreshGapNanos = kRefreshNanos;  // the least time between two refreshes
+  uint64_t lookedChange = 0;  // the change count at the last look, and when it last moved
+  int64_t lookedChangeNanos = 0;
+  int64_t graphicsNanos = -1;  // when a graphics mode was first seen with no view open, or -1
 
   // Keys typed in the window, oldest first.
   std::basic_string<uint8_t> windowKeys;
   size_t windowKeysTaken = 0;
-  int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 no window
+  int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 not sought yet or no window
 };
 OutputState output;
 
@@ -53,18 +71,31 @@ bool Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != 0;
 }
+
+// The window could not be had: one line says why, and the run goes on as if no display were
+// named; no display will answer later in this run either.
+void WindowUnavailable(const std::string& reason) {
+  const std::string_view path = ExecutablePath();
+  const size_t slash = path.rfind('/');
+  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  std::fflush(stdout);  // in order; a failure shows again at the checked flush of the end
+  std::fprintf(stderr, "%s: %s; no window\n", name.c_str(), reason.c_str());
+  std::fflush(stderr);
+  output.mayWindow = false;
+}
 #endif
 
 void OpenView() {
 #if PICTOR_HAVE_SDL2
-  if (output.mayWindow && OpenWindow(output.title, output.frame.Width, output.frame.Height)) {
-    output.view = View::Window;
-    // The sound device is sought now rather than at the first tone, which would lose its
-    // start to the search.
-    output.toneState = OpenWindowTone() ? 1 : -1;
-    return;
+  if (output.mayWindow) {
+    std::string reason;
+    if (OpenWindow(output.title, output.frame.Width, output.frame.Height, reason)) {
+      output.view = View::Window;
+      output.toneState = 0;  // the sound device is sought at the first tone
+      return;
+    }
+    WindowUnavailable(reason);
   }
-  output.mayWindow = false;  // no display answered; it will not later in this run either
 #endif
   // A dumb terminal shows nothing, now or later in this run.
   output.mayTerminal = output.mayTerminal && OpenTerminalView();
@@ -91,7 +122,7 @@ bool ViewNeedsRedraw() {
 }  // namespace
 
 void StartOutput(std::string_view fileName) {
-  output.title = "Pictor - " + std::string(fileName);
+  output.title = "Pictor - " + TitleText(fileName);
   // The window system's library ends the program by itself when its display goes away; the
   // terminal is put back on that way out too.
   std::atexit(RestoreTerminal);
@@ -113,26 +144,53 @@ void OutputPoll() {
   }
 #endif
   const int64_t now = NowNanos();
-  if (now < output.nextRefreshNanos) return;
   const uint64_t change = VideoChangeCount();
+  if (change != output.lookedChange) {
+    output.lookedChange = change;
+    output.lookedChangeNanos = now;
+  }
   const bool changed = !output.decoded || change != output.decodedChange;
   if (!changed && !ViewNeedsRedraw()) return;
-  output.nextRefreshNanos = now + kRefreshNanos;
+  const bool stood = now - output.lookedChangeNanos >= kStoodNanos;
+  if (output.view == View::None && output.mayWindow) {
+    // Nothing is output.decoded before the window opens on the first picture.
+    uint16_t width, height;
+    if (ShownVideoSource(width, height) == VideoSource::Text) {
+      output.graphicsNanos = -1;
+      return;
+    }
+    if (output.graphicsNanos < 0) {
+      output.graphicsNanos = now;
+#if PICTOR_HAVE_SDL2
+      PrepareWindow(output.title, width, height);  // made ready, hidden, while the picture is drawn
+#endif
+    }
+    if (!stood && now - output.graphicsNanos < kFirstShowNanos) return;
+  } else {
+    const int64_t sinceRefresh = now - output.lastRefreshNanos;
+    const bool quick = output.view == View::Window && stood && sinceRefresh >= kQuickRefreshNanos;
+    if (sinceRefresh < output.refreshGapNanos && !quick) return;
+  }
   if (changed) {
     output.decoded = true;
     output.decodedChange = change;
     output.source = DecodeVideo(output.frame);
   }
-  if (output.source == VideoSource::Text || output.frame.Width == 0 || output.frame.Height == 0) {
+  if (output.source == VideoSource::Text || output.frame.Width == 0 || output.frame.Height == 0)
     return;
-  }
   if (output.view == View::None) OpenView();
   ShowFrame();
-  if (output.view == View::Terminal) output.nextRefreshNanos = now + TerminalViewPauseNanos();
+  // The time a refresh takes is no time in which the drawing could have gone on.
+  output.lastRefreshNanos = output.lookedChangeNanos = NowNanos();
+  output.refreshGapNanos = output.view == View::Terminal
+                               ? std::max(kRefreshNanos, TerminalViewPauseNanos())
+                               : kRefreshNanos;
 }
 
 bool OutputWindowOpen() {
-  return output.view == View::Window;
+  // A window about to open on the first picture counts: the keys will come from it.
+  return output.view == View::Window ||
+         (output.view == View::None && output.mayWindow && output.graphicsNanos >= 0);
 }
 
 bool OutputTakeKey(uint8_t& code) {
@@ -151,6 +209,7 @@ void OutputTextMode() {
 #endif
   if (output.view == View::Terminal) CloseTerminalView();
   output.view = View::None;
+  output.graphicsNanos = -1;
   output.decoded = false;
   output.windowKeys.clear();
   output.windowKeysTaken = 0;
@@ -165,7 +224,15 @@ void OutputContinuedFromSignal() {
 }
 
 bool OutputToneAvailable() {
+#if PICTOR_HAVE_SDL2
+  // The sound device is sought at the first tone, off the way to the first picture; the tone
+  // keeps its whole length all the same (window-tone.h).
+  if (output.view == View::Window && output.toneState == 0)
+    output.toneState = OpenWindowTone() ? 1 : -1;
   return output.view == View::Window && output.toneState == 1;
+#else
+  return false;
+#endif
 }
 
 void OutputTone(uint16_t hertz, bool on) {

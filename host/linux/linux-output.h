@@ -11,7 +11,7 @@
 
 void StartOutput(std::string_view fileName);  // at program start; opens nothing yet
 void OutputPoll();                            // may open the view, refresh it, gather window keys
-bool OutputWindowOpen();                      // headless standard input is not read while true
+bool OutputWindowOpen();                      // or about to: headless standard input is not read
 bool OutputTakeKey(uint8_t& code);            // the next key code typed in the window
 void OutputTextMode();                        // the return to text mode: the view closes
 void OutputRestoreFromSignal();               // async-signal-safe part of the way out or a stop

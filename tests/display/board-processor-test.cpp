@@ -212,4 +212,69 @@ TEST_F(BoardProcessorTest, AHaltedProcessorTakesNoInterrupt) {
   EXPECT_EQ(BoardCpu.Fault, "");
 }
 
+// The clear program's loop: MOVE A0,*A1,0; ADDK 16,A1; SUBK 1,A2; JRNE back, after SETF 16,0,0
+// and MOVI of the value into A0, the bit address into A1 and the count into A2 (ten words, so
+// the loop starts at 007800A0h). The interpreter may run its turns as one fill; what it leaves
+// must be what the turns one by one leave.
+std::vector<uint16_t> FillLoop(uint32_t value, uint32_t address, uint32_t count) {
+  std::vector<uint16_t> words = {0x0550};  // SETF 16,0,0
+  uint16_t movi = 0x09E0;                  // MOVI IL,A0, then A1 and A2
+  for (const uint32_t v : {value, address, count}) {
+    words.insert(words.end(), {movi++, uint16_t(v), uint16_t(v >> 16)});
+  }
+  words.insert(words.end(), {0x8001, 0x1201, 0x1422, 0xCBFC});  // the loop
+  return words;
+}
+constexpr uint32_t kLoop = kProgram + 160;
+
+TEST_F(BoardProcessorTest, TheFillLoopFillsItsWordsAndEndsWithTheLastTurnsState) {
+  RunOnBoard(FillLoop(0x1234, 0x1000, 100));
+  EXPECT_EQ(BoardCpu.Fault, "");
+  EXPECT_EQ(BoardWord(0x1000 - 16), 0);
+  for (uint32_t turn = 0; turn < 100; ++turn) ASSERT_EQ(BoardWord(0x1000 + 16 * turn), 0x1234);
+  EXPECT_EQ(BoardWord(0x1000 + 1600), 0);
+  EXPECT_EQ(R(A(1)), 0x1000u + 1600);
+  EXPECT_EQ(R(A(2)), 0u);
+  EXPECT_EQ(Flags(), "Z");
+  EXPECT_EQ(BoardCpu.Steps, 4u + 4 * 100 + 1);  // the set-up, the turns, the halt
+}
+
+TEST_F(BoardProcessorTest, TheStepLimitStopsTheFillLoopAtTheSameInstructionAsTurnByTurn) {
+  // Room for the set-up, five turns and the MOVE and ADDK of the sixth: it stops at that SUBK.
+  BoardCpu.StepLimit = 4 + 4 * 5 + 2;
+  RunOnBoard(FillLoop(0x1234, 0x1000, 100));
+  EXPECT_NE(BoardCpu.Fault.find("step limit"), std::string::npos);
+  EXPECT_NE(BoardCpu.Fault.find("007800C0h"), std::string::npos) << BoardCpu.Fault;
+  EXPECT_EQ(BoardCpu.Steps, BoardCpu.StepLimit);
+  EXPECT_EQ(BoardWord(0x1000 + 16 * 5), 0x1234);
+  EXPECT_EQ(BoardWord(0x1000 + 16 * 6), 0);
+  EXPECT_EQ(R(A(1)), 0x1000u + 16 * 6);
+  EXPECT_EQ(R(A(2)), 95u);
+  EXPECT_EQ(Flags(), "");
+}
+
+TEST_F(BoardProcessorTest, AFillLoopThatReachesItsOwnWordsOverwritesThemTurnByTurn) {
+  // Zeros from three words below the loop: the fourth turn's MOVE clears itself, and the jump
+  // back lands on an empty word.
+  RunOnBoard(FillLoop(0, kLoop - 48, 100));
+  EXPECT_NE(BoardCpu.Fault.find("not an instruction"), std::string::npos);
+  EXPECT_NE(BoardCpu.Fault.find("007800A0h"), std::string::npos) << BoardCpu.Fault;
+  EXPECT_EQ(BoardWord(kLoop), 0);
+  EXPECT_EQ(BoardWord(kLoop + 16), 0x1201);
+  EXPECT_EQ(R(A(1)), kLoop + 16);
+  EXPECT_EQ(R(A(2)), 96u);
+  EXPECT_EQ(BoardCpu.Steps, 4u + 4 * 4 + 1);
+}
+
+TEST_F(BoardProcessorTest, AFillLoopThatRunsOutOfDisplayMemoryGoesOnOutsideIt) {
+  // Two turns below the end of display memory, then writes that no memory takes.
+  RunOnBoard(FillLoop(0x5555, 0x800000 - 32, 4));
+  EXPECT_EQ(BoardCpu.Fault, "");
+  EXPECT_EQ(BoardWord(0x800000 - 32), 0x5555);
+  EXPECT_EQ(BoardWord(0x800000 - 16), 0x5555);
+  EXPECT_EQ(R(A(1)), 0x800000u + 32);
+  EXPECT_EQ(R(A(2)), 0u);
+  EXPECT_EQ(BoardCpu.Steps, 4u + 4 * 4 + 1);
+}
+
 }  // namespace

@@ -31,6 +31,32 @@ TEST_F(Video, TextModeShowsNoPicture) {
   EXPECT_EQ(DecodeVideo(frame), VideoSource::Text);
 }
 
+TEST_F(Video, TheShownSourceAndItsSizeComeWithoutADecode) {
+  uint16_t width = 1, height = 1;
+  EXPECT_EQ(ShownVideoSource(width, height), VideoSource::Text);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+  const struct {
+    DisplayMode mode;
+    VideoSource source;
+    uint16_t width, height;
+  } cases[] = {{0, VideoSource::Vga, 320, 200},   {2, VideoSource::Board, 640, 480},
+               {3, VideoSource::Board, 640, 480}, {4, VideoSource::Board, 512, 480},
+               {5, VideoSource::Board, 800, 600}, {6, VideoSource::Board, 1024, 768},
+               {1, VideoSource::Text, 0, 0}};
+  for (const auto& c : cases) {
+    SetMode(c.mode);
+    EXPECT_EQ(ShownVideoSource(width, height), c.source) << int(c.mode);
+    EXPECT_EQ(width, c.width) << int(c.mode);
+    EXPECT_EQ(height, c.height) << int(c.mode);
+    if (c.source == VideoSource::Text) continue;
+    VideoFrame frame;
+    DecodeVideo(frame);
+    EXPECT_EQ(frame.Width, c.width) << int(c.mode);
+    EXPECT_EQ(frame.Height, c.height) << int(c.mode);
+  }
+}
+
 TEST_F(Video, ModeFourShowsItsThreeBytesAsRedGreenBlue) {
   SetMode(4);
   ClearScreen();

@@ -3,6 +3,9 @@ with the report or the header list, re-drawings and the grey conversion from key
 a fatal line, an abort, a run-time I/O error), must make no system call that creates, changes
 or removes a file: no open for writing, creating, truncating or appending outside /dev, and no
 creat, unlink, rename, mkdir, rmdir, link, symlink, mknod, truncate, chmod, chown or utime call.
+Where Xvfb and xdotool are installed, window runs too (on a private X server, with the sound
+that the window finds): one ended by Q typed in the window, one whose window another client
+destroys after the beeps.
 
     no-writes-test.py PICTOR MARLET SAMPLES
 
@@ -24,6 +27,25 @@ CHANGING_CALLS = re.compile(
 OPEN = re.compile(r'^\d+\s+(?:open|openat|openat2)\((?:[^,]+, )?"([^"]*)", ([A-Z_|]+)')
 WRITING_FLAGS = ('O_WRONLY', 'O_RDWR', 'O_CREAT', 'O_TRUNC', 'O_APPEND')
 TRACED = '%file,ftruncate,fchmod,fchown'
+
+
+def start_x_server():
+    """A private Xvfb and its display name, or (None, None) without Xvfb or xdotool."""
+    if shutil.which('Xvfb') is None or shutil.which('xdotool') is None:
+        return None, None
+    read, write = os.pipe()
+    server = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24',
+                               '-nolisten', 'tcp', '-noreset'], pass_fds=[write],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b''
+    with os.fdopen(read, 'rb') as answer:
+        while not number.endswith(b'\n'):
+            got = answer.read(1)
+            if not got:
+                return None, None
+            number += got
+    return server, ':' + number.decode().strip()
 
 
 def main():
@@ -54,6 +76,20 @@ def main():
             ('marlet short file', [marlet, os.path.join(work, 'short.tga')], None),
         ]
         env = {k: v for k, v in os.environ.items() if k not in ('DISPLAY', 'WAYLAND_DISPLAY')}
+        server, display = start_x_server()
+        if server is None:
+            print('window runs left out: Xvfb or xdotool is not installed')
+        else:
+            window = os.path.join(samples, 'scene.tga')
+            # (name, program and arguments, the keys as a shell command, the environment)
+            find = "xdotool search --sync --onlyvisible --name '^Pictor - '"
+            runs += [
+                ('pictor window, Q', [pictor, window],
+                 '%s windowfocus --sync key q >/dev/null' % find),
+                ('pictor window, destroyed after the beeps', [pictor, window],
+                 '%s sleep 4 windowclose >/dev/null' % find),
+            ]
+            window_env = dict(env, DISPLAY=display)
         failures = 0
         for index, (name, command, keys) in enumerate(runs):
             log = os.path.join(work, 'trace-%d' % index)
@@ -63,7 +99,13 @@ def main():
                 shell = '(%s) | %s' % (keys, shell)
             else:
                 shell += ' < /dev/null'
-            result = subprocess.run(['sh', '-c', shell], cwd=work, env=env,
+            windowed = name.startswith('pictor window')
+            if windowed:
+                # The keys come from the window, typed by another client.
+                shell = 'DISPLAY=%s; export DISPLAY; (%s) & %s < /dev/null; wait' % (
+                    display, keys, ' '.join("'%s'" % part for part in traced))
+            result = subprocess.run(['sh', '-c', shell], cwd=work,
+                                    env=window_env if windowed else env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                     timeout=120)
             if result.returncode < 0 or not os.path.exists(log):
@@ -85,6 +127,9 @@ def main():
             print('FAIL files appeared in the working folder: %s' % left)
             failures += 1
     finally:
+        if 'server' in locals() and server is not None:
+            server.terminate()
+            server.wait()
         shutil.rmtree(work, ignore_errors=True)
     if failures:
         return 1

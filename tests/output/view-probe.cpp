@@ -105,6 +105,12 @@ VideoSource DecodeVideo(VideoFrame& frame) {
   return width > 0 ? VideoSource::Board : VideoSource::Text;
 }
 
+VideoSource ShownVideoSource(uint16_t& shownWidth, uint16_t& shownHeight) {
+  shownWidth = static_cast<uint16_t>(width);
+  shownHeight = static_cast<uint16_t>(height);
+  return width > 0 ? VideoSource::Board : VideoSource::Text;
+}
+
 uint64_t VideoChangeCount() {
   return changes;
 }

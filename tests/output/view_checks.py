@@ -33,6 +33,13 @@ def need_tools(*tools):
             fail(tool + " is not installed (tools/install-deps installs it)")
 
 
+def want_tools(*tools):
+    """Skips the test when a tool is missing (the window's tests without an X server)."""
+    for tool in tools:
+        if subprocess.run(["sh", "-c", "command -v " + tool], capture_output=True).returncode:
+            skip(tool + " is not installed (tools/install-deps installs it)")
+
+
 def wait_until(check, timeout, what, interval=0.1):
     """Calls check until it gives a true value, which it returns; fails after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -169,6 +176,33 @@ def write_targa(path, picture):
         out.write(header + b"".join(rows))
 
 
+def write_targa16(path, picture):
+    """An uncompressed 16-bit Targa file of the picture's 5-bit channels (each value v as
+    v × 31 / 255, rounded down; red in bits 14 to 10), rows from the bottom up. The viewer shows
+    it in its 640 × 480 mode with 5 bits a channel."""
+    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, picture.width,
+                         picture.height, 16, 0)
+    rows = []
+    for y in reversed(range(picture.height)):
+        row = bytearray()
+        for x in range(picture.width):
+            r, g, b = (c * 31 // 255 for c in picture.at(x, y))
+            row += struct.pack("<H", r << 10 | g << 5 | b)
+        rows.append(bytes(row))
+    with open(path, "wb") as out:
+        out.write(header + b"".join(rows))
+
+
+def five_bit_screen(picture):
+    """The 640 × 480 screen that the viewer shows a 16-bit Targa file of the picture on
+    (write_targa16): each channel cut to 5 bits and widened again as the board's video does."""
+    def widened(value):
+        v = value * 31 // 255
+        return v << 3 | v >> 2
+    shown = picture.mapped(lambda r, g, b: (widened(r), widened(g), widened(b)))
+    return shown.placed(640, 480, (640 - picture.width) // 2, (480 - picture.height) // 2)
+
+
 # ---------------------------------------------------------------------------------------------
 # The terminal view's arithmetic (host/present/terminal-layout.cpp, cells of unknown size),
 # written out again from its rules.
@@ -234,14 +268,21 @@ def expected_cells(picture, columns, rows):
 
 
 class XServer:
-    """Xvfb on a display number of its own choosing, with the environment that reaches it."""
+    """Xvfb on a display number of its own choosing, with the environment that reaches it.
+    With authority (a folder), the server takes only clients that bring the cookie of the
+    authority file it writes there, which the environment names in XAUTHORITY."""
 
-    def __init__(self, width=1280, height=1024):
-        need_tools("Xvfb", "xdotool", "import")
+    def __init__(self, width=1280, height=1024, authority=None):
+        want_tools("Xvfb", "xdotool", "import")
+        access = []
+        if authority is not None:
+            self.authority = os.path.join(authority, "Xauthority")
+            write_authority(self.authority, os.urandom(16))
+            access = ["-auth", self.authority]
         read, write = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset"] + access,
             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -254,6 +295,8 @@ class XServer:
         self.env = dict(os.environ)
         self.env["DISPLAY"] = ":" + number.decode().strip()
         self.env.pop("WAYLAND_DISPLAY", None)
+        if authority is not None:
+            self.env["XAUTHORITY"] = self.authority
         # In the sanitizer build the leak scan at the program's end crashes in its tracer
         # among the GL driver's worker threads, and the desktop bus library that SDL starts
         # keeps a block of its own; the window's programs leave leak checks to the other tests.
@@ -261,8 +304,21 @@ class XServer:
         self.env["ASAN_OPTIONS"] = (options + ":" if options else "") + "detect_leaks=0"
 
     def stop(self):
+        self.process.send_signal(signal.SIGCONT)
         self.process.terminate()
         self.process.wait()
+
+    def pause(self):
+        """The server stops answering; it takes connections all the same."""
+        self.process.send_signal(signal.SIGSTOP)
+
+    def resume(self):
+        self.process.send_signal(signal.SIGCONT)
+
+    def window_name(self, window):
+        """The window's title as the window manager reads it, bytes as they are."""
+        return subprocess.run(["xdotool", "getwindowname", window], env=self.env,
+                              capture_output=True).stdout.rstrip(b"\n")
 
     def run(self, *arguments):
         return subprocess.run(list(arguments), env=self.env, capture_output=True, text=True)
@@ -291,6 +347,28 @@ class XServer:
         got = self.run("xdotool", "key", "--delay", "30", *keys)
         if got.returncode != 0:
             fail("xdotool key: " + got.stderr)
+
+
+def write_authority(path, cookie):
+    """An X authority file of one MIT-MAGIC-COOKIE-1 entry for any host and any display."""
+    def counted(data):
+        return struct.pack(">H", len(data)) + data
+    entry = (struct.pack(">H", 0xFFFF) + counted(b"") + counted(b"") +
+             counted(b"MIT-MAGIC-COOKIE-1") + counted(cookie))
+    with open(path, "wb") as out:
+        out.write(entry)
+
+
+def free_display_number():
+    """A display number that no X server on this machine has taken (its socket, in the file
+    system or the abstract name space, is not there)."""
+    with open("/proc/net/unix") as sockets:
+        taken = sockets.read()
+    for number in range(4871, 5871):
+        name = "/tmp/.X11-unix/X%d" % number
+        if name not in taken and not os.path.exists(name):
+            return number
+    fail("no free display number")
 
 
 def wait_for_screenshot(x, window, want, timeout, what):

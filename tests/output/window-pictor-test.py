@@ -1,13 +1,22 @@
 """The viewer's window for real: pictor under Xvfb on a Targa picture. The picture pixel by
-pixel at the window's scale, two beeps when the statistics are complete, R (red hidden) and C
-(full colour again) typed in the window, then Q: the window closes and the report is printed.
+pixel at the window's scale, two beeps of 200 ms each when the statistics are complete, R (red
+hidden) and C (full colour again) typed in the window, then Q: the window closes and the report
+is printed. Closing the window, destroying it from another client and the X server going away
+each count as Esc. A 16-bit picture (the 640 × 480 mode) gets the whole factor that fits. The
+title shows an unsafe file name safely. Displays that cannot be had (none there, a name that is
+no display, a Wayland display without a compositor, a missing authority, a server or a
+compositor that does not answer) end the run as a headless one, with the report and one line on
+standard error.
 
     window-pictor-test.py PICTOR CLOSE-WINDOW
 """
 
 import os
+import shutil
+import socket
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import view_checks as v  # noqa: E402
@@ -18,41 +27,91 @@ def main():
     with v.work_directory() as work:
         scene = v.scene_picture()
         v.write_targa(os.path.join(work, "scene.tga"), scene)
+        v.write_targa16(os.path.join(work, "scene16.tga"), scene)
         v.viewer_draws(pictor, work)
         x = v.XServer(1280, 1024)
         try:
             view_and_quit(x, pictor, work, scene)
-            close_counts_as_esc(x, pictor, close_window, work)
+            close_counts_as_esc(x, pictor, work, [close_window], "closed")
+            close_counts_as_esc(x, pictor, work, ["xdotool", "windowclose"], "destroyed")
+            whole_factor_of_the_640_mode(x, pictor, work, scene)
+            safe_title(x, pictor, work)
         finally:
             x.stop()
+        server_gone(pictor, work)
+        broken_displays(pictor, work)
     print("window pictor: ok")
 
 
-def start(x, pictor, work, sound):
+def start(x, pictor, work, sound, name="scene.tga", env=None):
     out = open(os.path.join(work, "out"), "w")
     err = open(os.path.join(work, "err"), "w")
     # Standard input stays open and silent: while the window is open it is not read anyway.
-    program = subprocess.Popen([pictor, "scene.tga"], env=v.disk_audio(x.env, sound),
+    program = subprocess.Popen([pictor, name], env=v.disk_audio(env or x.env, sound),
                                stdin=subprocess.PIPE, stdout=out, stderr=err, cwd=work)
     out.close()
     err.close()
     return program
 
 
+class Killed:
+    """Kills the program when the checks inside fail, so that the failure is what is said."""
+
+    def __init__(self, program):
+        self.program = program
+
+    def __enter__(self):
+        return self.program
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        return False
+
+
+def ended(program, work, what, code=0):
+    """The program's report after it has ended with code; fails on anything on standard
+    error."""
+    try:
+        got = program.wait(20)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+        v.fail("the run did not end %s" % what)
+    with open(os.path.join(work, "out"), encoding="utf-8", errors="replace") as out:
+        report = out.read()
+    with open(os.path.join(work, "err"), encoding="utf-8", errors="replace") as err:
+        errors = err.read()
+    if got != code:
+        v.fail("exit code %d %s, want %d; stdout %r" % (got, what, code, report[-1000:]))
+    if errors:
+        v.fail("standard error is not empty %s: %r" % (what, errors[-2000:]))
+    return report
+
+
+def check_beeps(sound):
+    """Two tones of 440 Hz, each its whole 200 ms, the pause between them on top."""
+    bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound), 20,
+                          "the two beeps of the completed statistics")
+    if len(bursts) != 2 or any(not 195 <= length <= 205 or not 430 <= hertz <= 450
+                               for _, length, hertz in bursts):
+        v.fail("tones %s, want two of 440 Hz and 200 ms" % bursts)
+    gap = bursts[1][0] - bursts[0][0] - bursts[0][1]
+    if not 20 <= gap <= 80:
+        v.fail("tones %s: the pause between them is %.0f ms" % (bursts, gap))
+
+
 def view_and_quit(x, pictor, work, scene):
     sound = os.path.join(work, "tone.raw")
     program = start(x, pictor, work, sound)
-    try:
+    with Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
         if x.window_size(window) != (1024, 960):
             v.fail("window size %s, want 1024x960 (512 x 480 twice)" % (x.window_size(window),))
         v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), 20,
                               "the drawn picture at twice its size")
-        bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
-                              20, "the two beeps of the completed statistics")
-        if len(bursts) != 2 or any(not 100 <= length <= 300 or not 430 <= hertz <= 450
-                                   for _, length, hertz in bursts):
-            v.fail("tones %s, want two of 440 Hz, about 200 ms" % bursts)
+        check_beeps(sound)
 
         x.keys(window, "r")
         no_red = scene.mapped(lambda r, g, b: (0, g, b))
@@ -62,46 +121,158 @@ def view_and_quit(x, pictor, work, scene):
         v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), 20,
                               "the picture in full colour again after C")
         x.keys(window, "q")
-        code = program.wait(20)
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-    with open(os.path.join(work, "out"), encoding="utf-8", errors="replace") as out:
-        report = out.read()
-    if code != 0:
-        v.fail("exit code %d after Q; stdout %r" % (code, report))
+    report = ended(program, work, "after Q")
     if "scene.tga" not in report or "320x200" not in report:
         v.fail("no statistics report after Q: %r" % report)
-    with open(os.path.join(work, "err"), encoding="utf-8", errors="replace") as err:
-        errors = err.read()
-    if errors:
-        v.fail("standard error is not empty: %r" % errors[-2000:])
     if x.windows("^Pictor - "):
         v.fail("the window is still open after the return to text mode")
 
 
-def close_counts_as_esc(x, pictor, close_window, work):
-    sound = os.path.join(work, "tone2.raw")
+def close_counts_as_esc(x, pictor, work, closer, how):
+    """The window closed (a window manager's close request) or destroyed by another client."""
+    sound = os.path.join(work, "tone-%s.raw" % how)
     program = start(x, pictor, work, sound)
-    try:
+    with Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
         v.wait_for_screenshot(x, window, v.board_screen(v.scene_picture()).enlarged(2), 20,
                               "the drawn picture")
         # After the beeps, so that the statistics are complete and the report follows.
         v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
-        subprocess.run([close_window, window], env=x.env, check=True)
-        code = program.wait(20)
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-    with open(os.path.join(work, "out"), encoding="utf-8", errors="replace") as out:
-        report = out.read()
-    if code != 0 or "320x200" not in report:
-        v.fail("exit code %d and no report after the window was closed: %r" % (code, report))
+        subprocess.run(closer + [window], env=x.env, check=True)
+    report = ended(program, work, "after the window was %s" % how)
+    if "320x200" not in report:
+        v.fail("no report after the window was %s: %r" % (how, report))
     if x.windows("^Pictor - "):
-        v.fail("the window is still open after it was closed")
+        v.fail("the window is still open after it was %s" % how)
+
+
+def whole_factor_of_the_640_mode(x, pictor, work, scene):
+    """640 × 480 twice is exactly as wide as the 1280 × 1024 screen: it fits."""
+    sound = os.path.join(work, "tone16.raw")
+    program = start(x, pictor, work, sound, "scene16.tga")
+    with Killed(program):
+        window = v.wait_until(lambda: x.windows("^Pictor - scene16.tga$"), 20, "the window")[0]
+        if x.window_size(window) != (1280, 960):
+            v.fail("window size %s, want 1280x960 (640 x 480 twice)" % (x.window_size(window),))
+        v.wait_for_screenshot(x, window, v.five_bit_screen(scene).enlarged(2), 20,
+                              "the 16-bit picture at twice its size")
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
+        x.keys(window, "Escape")
+    ended(program, work, "after Esc in the 640 mode")
+
+
+def safe_title(x, pictor, work):
+    """A name with a byte that is not UTF-8 and an escape sequence: the byte as U+FFFD, the
+    control characters left out."""
+    name = b"sc\xe8ne \x1b]0;owned\x07.tga"
+    shutil.copy(os.path.join(work, "scene.tga"), os.path.join(work.encode(), name))
+    sound = os.path.join(work, "tone-title.raw")
+    program = start(x, pictor, work, sound, name)
+    with Killed(program):
+        window = v.wait_until(lambda: x.windows("^Pictor - sc"), 20, "the window")[0]
+        title = x.window_name(window)
+        want = b"Pictor - sc\xef\xbf\xbdne ]0;owned.tga"
+        if title != want:
+            v.fail("window title %r, want %r" % (title, want))
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
+        x.keys(window, "Escape")
+    ended(program, work, "after Esc in the window with the unsafe name")
+
+
+def server_gone(pictor, work):
+    """The X server ends while the window is open: the run ends as at Esc, without a word from
+    Xlib."""
+    x = v.XServer(1280, 1024)
+    try:
+        sound = os.path.join(work, "tone-gone.raw")
+        program = start(x, pictor, work, sound)
+        with Killed(program):
+            v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
+    finally:
+        x.stop()
+    report = ended(program, work, "after the X server went away")
+    if "320x200" not in report:
+        v.fail("no report after the X server went away: %r" % report)
+
+
+class Silent:
+    """A listening socket that takes connections and never answers: a Unix socket at path, or
+    a TCP port on the loopback address."""
+
+    def __init__(self, path=None):
+        if path is not None:
+            self.socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            self.socket.bind(path)
+        else:
+            self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            for port in range(6000 + 4871, 6000 + 5871):
+                try:
+                    self.socket.bind(("127.0.0.1", port))
+                    break
+                except OSError:
+                    continue
+            self.display = "127.0.0.1:%d" % (self.socket.getsockname()[1] - 6000)
+        self.socket.listen(8)
+
+    def close(self):
+        self.socket.close()
+
+
+def broken_displays(pictor, work):
+    run = os.path.join(work, "run")
+    os.mkdir(run, 0o700)
+    base = {k: e for k, e in os.environ.items()
+            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR")}
+    x = v.XServer(1280, 1024, authority=work)
+    wayland = Silent(os.path.join(run, "wayland-silent"))
+    remote = Silent()
+    try:
+        number = v.free_display_number()
+        cases = [
+            ("no X server", {"DISPLAY": ":%d" % number},
+             "cannot open display :%d" % number),
+            ("a name that is no display", {"DISPLAY": "garbage::"},
+             "cannot open display garbage::"),
+            ("a Wayland display without a compositor",
+             {"WAYLAND_DISPLAY": "wayland-9", "XDG_RUNTIME_DIR": run},
+             "cannot open Wayland display wayland-9"),
+            ("a missing authority file",
+             {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": os.path.join(work, "missing")},
+             "cannot open display " + x.env["DISPLAY"]),
+            ("an X server that does not answer",
+             {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": x.authority},
+             "display %s does not answer" % x.env["DISPLAY"]),
+            ("a Wayland compositor that does not answer",
+             {"WAYLAND_DISPLAY": "wayland-silent", "XDG_RUNTIME_DIR": run},
+             "Wayland display wayland-silent does not answer"),
+            ("a display on another host that does not answer", {"DISPLAY": remote.display},
+             "display %s does not answer" % remote.display),
+        ]
+        for what, names, reason in cases:
+            if what == "an X server that does not answer":
+                x.pause()
+            begun = time.monotonic()
+            try:
+                got = subprocess.run([pictor, "scene.tga"], env=dict(base, **names), cwd=work,
+                                     stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
+            except subprocess.TimeoutExpired:
+                v.fail("%s: the run did not end" % what)
+            took = time.monotonic() - begun
+            x.resume()
+            errors = got.stderr.decode("utf-8", "replace")
+            want = "pictor: %s; no window\n" % reason
+            if got.returncode != 0 or b"320x200" not in got.stdout:
+                v.fail("%s: exit code %d, stdout %r" % (what, got.returncode,
+                                                        got.stdout[-500:]))
+            if errors != want:
+                v.fail("%s: standard error %r, want %r" % (what, errors, want))
+            if took > 10:
+                v.fail("%s: the run took %.1f s" % (what, took))
+    finally:
+        wayland.close()
+        remote.close()
+        x.stop()
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 """The window for real, on a picture of the test's own choosing: view-probe under Xvfb. The
 window's title and size, its picture pixel by pixel at the whole-factor scale, the keys typed in
-it, a new picture, letterboxing after a resize, the two beeps, and closing it as Esc.
+it, a new picture, letterboxing after a resize, the two beeps (each its whole 200 ms, the pause
+between them on top), and closing it as Esc. Then a picture drawn slowly, which the window shows
+row by row.
 
     window-probe-test.py VIEW-PROBE CLOSE-WINDOW
 """
@@ -19,6 +21,8 @@ def main():
     try:
         with v.work_directory() as work:
             run(x, probe, close_window, work)
+        with v.work_directory() as work:
+            row_by_row(x, probe, work)
     finally:
         x.stop()
 
@@ -70,10 +74,10 @@ def run(x, probe, close_window, work):
         bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) == 2 and v.tone_bursts(sound),
                               10, "two tones in the sound file")
         for start, length, hertz in bursts:
-            if not (100 <= length <= 300 and 430 <= hertz <= 450):
-                v.fail("tones %s, want two of 440 Hz, about 200 ms" % bursts)
+            if not (195 <= length <= 205 and 430 <= hertz <= 450):
+                v.fail("tones %s, want two of 440 Hz and 200 ms" % bursts)
         gap = bursts[1][0] - bursts[0][0] - bursts[0][1]
-        if not 15 <= gap <= 80:
+        if not 20 <= gap <= 80:
             v.fail("tones %s: the pause between them is %.0f ms" % (bursts, gap))
 
         # Closing the window counts as Esc.
@@ -96,6 +100,44 @@ def run(x, probe, close_window, work):
     if x.windows("^Pictor - "):
         v.fail("the window is still there after the return to text mode")
     print("window probe: ok")
+
+
+def row_by_row(x, probe, work):
+    """One row every 4 ms: the window opens while the picture is being drawn and shows the rows
+    drawn so far, black below them, then the whole picture."""
+    key_log = os.path.join(work, "keys")
+    with open(os.path.join(work, "out"), "w") as out, open(os.path.join(work, "err"), "w") as err:
+        program = subprocess.Popen([probe, "slow.tga", "512", "480", key_log, "4"],
+                                   env=v.disk_audio(x.env, os.path.join(work, "tone.raw")),
+                                   stdin=subprocess.DEVNULL, stdout=out, stderr=err, cwd=work)
+    whole = v.probe_picture(512, 480).enlarged(2)
+    try:
+        window = v.wait_until(lambda: x.windows("^Pictor - slow.tga$"), 10, "the window")[0]
+
+        def part_drawn():
+            shot = x.screenshot(window)
+            if shot is None or (shot.width, shot.height) != (1024, 960):
+                return False
+            # The top row as drawn, the bottom one still black.
+            top = shot.rgb[:1024 * 3] == whole.rgb[:1024 * 3]
+            bottom = not any(shot.rgb[959 * 1024 * 3:])
+            return top and bottom
+
+        v.wait_until(part_drawn, 10, "a part of the picture while it is being drawn", 0.05)
+        v.wait_for_screenshot(x, window, whole, 10, "the whole picture once drawn")
+        subprocess.run(["xdotool", "windowclose", window], env=x.env, check=True)
+        code = program.wait(10)
+    finally:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+    with open(os.path.join(work, "out")) as out:
+        output = out.read()
+    if code != 0 or output != "probe done\n":
+        with open(os.path.join(work, "err")) as err:
+            v.fail("slow picture: exit code %d, output %r, errors %s" %
+                   (code, output, err.read()[-3000:]))
+    print("window probe, row by row: ok")
 
 
 if __name__ == "__main__":
