@@ -125,6 +125,10 @@ def netpbm(source_path):
     names = []
     for variant, options in variants.items():
         name = "netpbm-%s.tga" % variant
+        # ppmtotga names the picture after its input unless told; a name of the same length as
+        # the checked-in files' keeps them as they are and the machine's folders out of them.
+        if "-name" not in options:
+            options = options + ["-name", "source.ppm of tests/data/interop, ppmtotga"]
         write(os.path.join(INTEROP, name), run(["ppmtotga"] + options + [source_path]).stdout)
         names.append(name)
     return names
