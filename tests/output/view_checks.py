@@ -698,3 +698,19 @@ def disk_audio(env, path):
 
 def work_directory():
     return tempfile.TemporaryDirectory(prefix="pictor-output-")
+
+
+class Killed:
+    """Kills the program when the checks inside fail, so that the failure is what is said."""
+
+    def __init__(self, program):
+        self.program = program
+
+    def __enter__(self):
+        return self.program
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None and self.program.poll() is None:
+            self.program.kill()
+            self.program.wait()
+        return False

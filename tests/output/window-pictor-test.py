@@ -54,22 +54,6 @@ def start(x, pictor, work, sound, name="scene.tga", env=None):
     return program
 
 
-class Killed:
-    """Kills the program when the checks inside fail, so that the failure is what is said."""
-
-    def __init__(self, program):
-        self.program = program
-
-    def __enter__(self):
-        return self.program
-
-    def __exit__(self, kind, value, trace):
-        if kind is not None and self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
-        return False
-
-
 def ended(program, work, what, code=0):
     """The program's report after it has ended with code; fails on anything on standard
     error."""
@@ -105,7 +89,7 @@ def check_beeps(sound):
 def view_and_quit(x, pictor, work, scene):
     sound = os.path.join(work, "tone.raw")
     program = start(x, pictor, work, sound)
-    with Killed(program):
+    with v.Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
         if x.window_size(window) != (1024, 960):
             v.fail("window size %s, want 1024x960 (512 x 480 twice)" % (x.window_size(window),))
@@ -132,7 +116,7 @@ def close_counts_as_esc(x, pictor, work, closer, how):
     """The window closed (a window manager's close request) or destroyed by another client."""
     sound = os.path.join(work, "tone-%s.raw" % how)
     program = start(x, pictor, work, sound)
-    with Killed(program):
+    with v.Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
         v.wait_for_screenshot(x, window, v.board_screen(v.scene_picture()).enlarged(2), 20,
                               "the drawn picture")
@@ -150,7 +134,7 @@ def whole_factor_of_the_640_mode(x, pictor, work, scene):
     """640 × 480 twice is exactly as wide as the 1280 × 1024 screen: it fits."""
     sound = os.path.join(work, "tone16.raw")
     program = start(x, pictor, work, sound, "scene16.tga")
-    with Killed(program):
+    with v.Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - scene16.tga$"), 20, "the window")[0]
         if x.window_size(window) != (1280, 960):
             v.fail("window size %s, want 1280x960 (640 x 480 twice)" % (x.window_size(window),))
@@ -168,7 +152,7 @@ def safe_title(x, pictor, work):
     shutil.copy(os.path.join(work, "scene.tga"), os.path.join(work.encode(), name))
     sound = os.path.join(work, "tone-title.raw")
     program = start(x, pictor, work, sound, name)
-    with Killed(program):
+    with v.Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - sc"), 20, "the window")[0]
         title = x.window_name(window)
         want = b"Pictor - sc\xef\xbf\xbdne ]0;owned.tga"
@@ -186,7 +170,7 @@ def server_gone(pictor, work):
     try:
         sound = os.path.join(work, "tone-gone.raw")
         program = start(x, pictor, work, sound)
-        with Killed(program):
+        with v.Killed(program):
             v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")
             v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
     finally:

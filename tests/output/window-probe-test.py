@@ -34,7 +34,7 @@ def run(x, probe, close_window, work):
         program = subprocess.Popen([probe, "scene.tga", "512", "480", key_log],
                                    env=v.disk_audio(x.env, sound), stdin=subprocess.DEVNULL,
                                    stdout=out, stderr=err, cwd=work)
-    try:
+    with v.Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 10, "the window")[0]
         # 512 × 480 twice fits 1280 × 1024 less the frame's allowance; three times does not.
         if x.window_size(window) != (1024, 960):
@@ -83,10 +83,6 @@ def run(x, probe, close_window, work):
         # Closing the window counts as Esc.
         subprocess.run([close_window, window], env=x.env, check=True)
         code = program.wait(10)
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
     with open(os.path.join(work, "out")) as out:
         output = out.read()
     with open(key_log) as keys:
@@ -111,7 +107,7 @@ def row_by_row(x, probe, work):
                                    env=v.disk_audio(x.env, os.path.join(work, "tone.raw")),
                                    stdin=subprocess.DEVNULL, stdout=out, stderr=err, cwd=work)
     whole = v.probe_picture(512, 480).enlarged(2)
-    try:
+    with v.Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - slow.tga$"), 10, "the window")[0]
 
         def part_drawn():
@@ -127,10 +123,6 @@ def row_by_row(x, probe, work):
         v.wait_for_screenshot(x, window, whole, 10, "the whole picture once drawn")
         subprocess.run(["xdotool", "windowclose", window], env=x.env, check=True)
         code = program.wait(10)
-    finally:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
     with open(os.path.join(work, "out")) as out:
         output = out.read()
     if code != 0 or output != "probe done\n":
