@@ -2,7 +2,6 @@
 // standard input, in raw mode, whose escape sequences become 0 and a PC scan code; otherwise the
 // bytes of standard input, in order, with the end of input meaning "no key" and Esc on a read.
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +11,7 @@
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
+#include "host/present/host-clock.h"
 #include "host/present/key-sequences.h"
 #include "platform/platform.h"
 
@@ -42,12 +42,6 @@ KeyboardState keyboard;
 void Push(uint8_t code) {
   if (static_cast<uint8_t>(keyboard.tail + 1) != keyboard.head)
     keyboard.waiting[keyboard.tail++] = code;
-}
-
-int64_t NowNanos() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 bool StdinTerminal() {
@@ -125,7 +119,7 @@ void LookAtSources(int timeoutMs) {
 bool KeyWaiting() {
   if (keyboard.head != keyboard.tail) return true;
   if (--keyboard.untilLook > 0) return false;
-  const int64_t now = NowNanos();
+  const int64_t now = MonotonicNanos();
   const int64_t since = keyboard.lastLookNanos >= 0 ? now - keyboard.lastLookNanos : INT64_MAX;
   if (since < 1000000) {
     if (keyboard.lookInterval < kLookInterval) keyboard.lookInterval *= 2;

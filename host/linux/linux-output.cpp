@@ -7,7 +7,6 @@
 // may have changed (only then is the picture decoded), at most about 60 times a second and, on
 // a terminal, no sooner than what the last frame cost allows; the window also as soon as a
 // drawing has stood still for a moment.
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/terminal-view.h"
+#include "host/present/host-clock.h"
 #include "host/present/title-text.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
@@ -28,7 +28,6 @@
 namespace {
 enum class View { None, Window, Terminal };
 
-constexpr int64_t kRefreshNanos = 1000000000 / 60;
 // A drawing that has not changed the picture for this long has stood; the window shows it then,
 // if its last refresh is at least kQuickRefreshNanos ago. The window opens on the first picture
 // once it has stood, or once it has been drawn for kFirstShowNanos, so that a slow drawing
@@ -59,12 +58,6 @@ struct OutputState {
   int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 not sought yet or no window
 };
 OutputState output;
-
-int64_t NowNanos() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
 
 #if PICTOR_HAVE_SDL2
 bool Named(const char* variable) {
@@ -143,7 +136,7 @@ void OutputPoll() {
     PumpWindowEvents(output.windowKeys);
   }
 #endif
-  const int64_t now = NowNanos();
+  const int64_t now = MonotonicNanos();
   const uint64_t change = VideoChangeCount();
   if (change != output.lookedChange) {
     output.lookedChange = change;
@@ -181,7 +174,7 @@ void OutputPoll() {
   if (output.view == View::None) OpenView();
   ShowFrame();
   // The time a refresh takes is no time in which the drawing could have gone on.
-  output.lastRefreshNanos = output.lookedChangeNanos = NowNanos();
+  output.lastRefreshNanos = output.lookedChangeNanos = MonotonicNanos();
   output.refreshGapNanos = output.view == View::Terminal
                                ? std::max(kRefreshNanos, TerminalViewPauseNanos())
                                : kRefreshNanos;

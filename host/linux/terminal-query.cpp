@@ -2,7 +2,6 @@
 
 #include <chafa.h>
 #include <poll.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "host/linux/linux-terminal.h"
+#include "host/present/host-clock.h"
 
 extern char** environ;
 
@@ -27,9 +27,7 @@ bool StartsWith(std::string_view text, std::string_view start) {
 }
 
 int64_t NowMs() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+  return MonotonicNanos() / 1000000;
 }
 
 // Writes the questions and reads until the device attributes answer, or the time is up.

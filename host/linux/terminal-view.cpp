@@ -2,7 +2,6 @@
 
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 
 #include "host/linux/linux-terminal.h"
 #include "host/linux/terminal-query.h"
+#include "host/present/host-clock.h"
 #include "host/present/terminal-frames.h"
 
 extern char** environ;
@@ -20,7 +20,6 @@ extern char** environ;
 namespace {
 // At most 60 shows a second, and the time between two at least three times what the last one
 // took to encode and write: the picture never takes more than a quarter of the program's time.
-constexpr int64_t kMinimumPauseNanos = 1000000000 / 60;
 constexpr int kCostFactor = 3;
 
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
@@ -36,7 +35,7 @@ struct ViewState {
   std::vector<std::string> lines;       // symbols: each cell line of this show
   std::vector<std::string> linesShown;  // ... and as it stands on the terminal
   std::string bytes;
-  int64_t pauseNanos = kMinimumPauseNanos;
+  int64_t pauseNanos = kRefreshNanos;
   std::atomic<bool> writing{false};      // a show is being written
   std::atomic<bool> kittyImages{false};  // the terminal holds kitty images of ours
 };
@@ -47,12 +46,6 @@ volatile sig_atomic_t continued = 0;
 
 void OnResize(int) {
   resized = 1;
-}
-
-int64_t NowNanos() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 void AppendCursorTo(int line, int column) {
@@ -138,7 +131,7 @@ bool TerminalViewNeedsShow() {
 
 void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
   if (!view.open || TerminalSuspended()) return;
-  const int64_t start = NowNanos();
+  const int64_t start = MonotonicNanos();
   view.bytes.clear();
   if (resized != 0 || continued != 0 || width != view.encoder.PictureWidth ||
       height != view.encoder.PictureHeight) {
@@ -150,7 +143,7 @@ void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
   }
   if (view.encoder.Canvas != nullptr) AppendFrame(rgb);
   if (!view.bytes.empty()) WriteOut();
-  view.pauseNanos = std::max(kMinimumPauseNanos, kCostFactor * (NowNanos() - start));
+  view.pauseNanos = std::max(kRefreshNanos, kCostFactor * (MonotonicNanos() - start));
 }
 
 int64_t TerminalViewPauseNanos() {

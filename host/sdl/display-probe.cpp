@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/present/host-clock.h"
 #include "host/present/title-text.h"
 
 namespace {
@@ -32,12 +32,6 @@ struct ProbeState {
 };
 ProbeState probe;
 
-int64_t NowNanos() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
-
 const char* Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != 0 ? value : nullptr;
@@ -46,7 +40,7 @@ const char* Named(const char* variable) {
 // Waits until fd has the events or the deadline passes; false at the deadline.
 bool WaitFor(int fd, short events, int64_t deadlineNanos) {
   for (;;) {
-    const int64_t left = deadlineNanos - NowNanos();
+    const int64_t left = deadlineNanos - MonotonicNanos();
     struct pollfd ready = {fd, events, 0};
     const int got = poll(&ready, 1, left > 0 ? static_cast<int>((left + 999999) / 1000000) : 0);
     if (got > 0) return true;
@@ -260,7 +254,7 @@ DisplayAnswer WaylandAnswer(const char* named) {
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return answer;
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  const int64_t deadline = NowNanos() + kLimitNanos;
+  const int64_t deadline = MonotonicNanos() + kLimitNanos;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return answer;
   if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
@@ -285,7 +279,7 @@ DisplayAnswer WaylandAnswer(const char* named) {
 void StartDisplayProbe() {
   if (probe.started) return;
   probe.started = true;
-  probe.startNanos = NowNanos();
+  probe.startNanos = MonotonicNanos();
   const char* name = Named("DISPLAY");
   if (name == nullptr) return;
   const int number = LocalDisplayNumber(name);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/present/host-clock.h"
 #include "host/sdl/quiet-stderr.h"
 #include "host/sdl/sdl-library.h"
 
@@ -16,12 +17,6 @@ constexpr int16_t kLoudness = 6000;
 constexpr uint32_t kSwitches = 64;  // switches the program may make before the callback runs
 constexpr int kTones = 8;           // tones the callback holds, sounding or still to come
 constexpr int64_t kNever = INT64_MIN / 4;
-
-int64_t NowNanos() {
-  struct timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-}
 
 // A switch as the program made it: a tone of Hertz on (0: off) at Nanos.
 struct ToneSwitch {
@@ -63,7 +58,7 @@ void TakeSwitches(int count) {
   // made since the last call lands in a buffer still to come, never in the past, even where
   // the device asks for its buffers somewhat faster than it plays them (SDL's disk driver
   // does); so a tone is never longer than the program had it on.
-  const int64_t now = NowNanos();
+  const int64_t now = MonotonicNanos();
   const uint32_t written = tone.written.load(std::memory_order_acquire);
   uint32_t taken = tone.taken.load(std::memory_order_relaxed);
   for (; taken != written; ++taken) {
@@ -121,7 +116,7 @@ void Switch(uint32_t hertz) {
   const uint32_t written = tone.written.load(std::memory_order_relaxed);
   // A full ring means the callback is not running; the switch would be heard never anyway.
   if (written - tone.taken.load(std::memory_order_acquire) >= kSwitches) return;
-  tone.switches[written % kSwitches] = ToneSwitch{NowNanos(), hertz};
+  tone.switches[written % kSwitches] = ToneSwitch{MonotonicNanos(), hertz};
   tone.written.store(written + 1, std::memory_order_release);
 }
 
@@ -192,9 +187,9 @@ void CloseWindowTone() {
   if (tone.device == 0) return;
   // Until the callback has taken every switch and the last tone has ended; a tone still on is
   // cut here.
-  const int64_t deadline = NowNanos() + 500000000;
+  const int64_t deadline = MonotonicNanos() + 500000000;
   while ((tone.written.load() != tone.taken.load() || tone.playingOut.load()) &&
-         NowNanos() < deadline) {
+         MonotonicNanos() < deadline) {
     const struct timespec pause = {0, 5000000};
     nanosleep(&pause, nullptr);
   }

@@ -1,6 +1,6 @@
 #include "display/display-modes.h"
 
-#include "board-fixture.h"
+#include "tests/support/board-fixture.h"
 #include "display/clear-program.h"
 #include "display/pixel-access.h"
 #include "machine/vga.h"

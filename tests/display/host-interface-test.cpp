@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "board-fixture.h"
+#include "tests/support/board-fixture.h"
 #include "display/board-modes.h"
 #include "display/clear-program.h"
 #include "display/mode-timing.h"

@@ -1,6 +1,6 @@
 #include "display/pixel-access.h"
 
-#include "board-fixture.h"
+#include "tests/support/board-fixture.h"
 #include "machine/vga.h"
 
 namespace {

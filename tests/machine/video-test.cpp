@@ -1,7 +1,7 @@
 // The picture that the board's and the VGA's video output show after the driver's writes.
 #include "machine/video-output.h"
 
-#include "board-fixture.h"
+#include "tests/support/board-fixture.h"
 #include "display/palette.h"
 #include "display/pixel-access.h"
 #include "machine/vga.h"

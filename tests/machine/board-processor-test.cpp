@@ -2,7 +2,7 @@
 // a program: the NMI vector pointed at 00780000h and HSTCTL written with 4300h.
 #include <string>
 
-#include "board-fixture.h"
+#include "tests/support/board-fixture.h"
 
 namespace {
 
