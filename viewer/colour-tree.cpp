@@ -1,24 +1,26 @@
 #include "viewer/colour-tree.h"
 
-#include <cstddef>
+#include <cstring>
 
 #include "common/view-state.h"
 #include "platform/platform.h"
-
-ColourNode* ColourTree = nullptr;
 
 namespace {
 
 struct ColourTreeState {
   ColourNode* Block;  // the block new nodes come from
   uint32_t Used;      // nodes of Block handed out
-  uint32_t Budget;    // nodes the tree may hold, fixed at the first colour
+  uint32_t Budget;    // nodes the record may hold, fixed at the first colour
   uint32_t Nodes;     // nodes handed out in all
 };
 ColourTreeState tree;
 
-// A new node for the colour, counted; none (and the tree full) when none can be had.
-ColourNode* NewNode(uint8_t red, uint8_t green, uint8_t blue) {
+// One bit per 24-bit colour, set when the colour is counted. Zero at the program's start and
+// never touched where no colour falls, so a picture of few colours costs few pages.
+uint64_t counted[(uint32_t(1) << 24) / 64];
+
+// A new node for the colour, counted; false (and the record full) when none can be had.
+bool TakeNode(uint8_t red, uint8_t green, uint8_t blue) {
   if (tree.Nodes == 0) tree.Budget = ColourNodeBudget();
   if (tree.Nodes < tree.Budget && (tree.Block == nullptr || tree.Used == kColourNodesPerBlock)) {
     tree.Block = static_cast<ColourNode*>(AllocateBlock(kColourNodesPerBlock * sizeof(ColourNode)));
@@ -26,43 +28,30 @@ ColourNode* NewNode(uint8_t red, uint8_t green, uint8_t blue) {
   }
   if (tree.Nodes >= tree.Budget || tree.Block == nullptr) {
     ViewState.TreeFull = true;
-    return nullptr;
+    return false;
   }
-  ColourNode* node = tree.Block + tree.Used++;
-  *node = ColourNode{red, green, blue, nullptr, nullptr};
+  tree.Block[tree.Used++] = ColourNode{red, green, blue};
   ++tree.Nodes;
   ++ViewState.ColourCount;
-  return node;
+  return true;
 }
 
 }  // namespace
 
 void StartColourTree() {
-  // The earlier blocks are not released: nothing is, until the program ends.
-  ColourTree = nullptr;
+  // The earlier blocks are not released: nothing is, until the program ends. A run starts
+  // once, with the bitmap still clear; only a second start (in-process runs) clears it.
+  if (tree.Nodes > 0) std::memset(counted, 0, sizeof counted);
   tree = ColourTreeState{};
 }
 
 bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
   if (ViewState.TreeFull) return false;
-  if (ColourTree == nullptr) {
-    ColourTree = NewNode(red, green, blue);
-    return false;
-  }
-  ColourNode* node = ColourTree;
-  for (;;) {
-    // The next node is one of the two children; both are fetched while this one compares,
-    // since in a tree of many colours the walk is a chain of cache misses.
-    __builtin_prefetch(node->Lower);
-    __builtin_prefetch(node->Higher);
-    const int order = CompareColours(red, green, blue, node->Red, node->Green, node->Blue);
-    if (order == 0) return true;
-    ColourNode*& link = order < 0 ? node->Lower : node->Higher;
-    if (link == nullptr) {
-      // Not hung on the tree when no node can be had: the colour is not counted.
-      link = NewNode(red, green, blue);
-      return false;
-    }
-    node = link;
-  }
+  const uint32_t colour = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
+  uint64_t& word = counted[colour >> 6];
+  const uint64_t bit = uint64_t(1) << (colour & 63);
+  if ((word & bit) != 0) return true;
+  // Not marked when no node can be had: the colour is not counted.
+  if (TakeNode(red, green, blue)) word |= bit;
+  return false;
 }

@@ -1,23 +1,22 @@
-// The tree of distinct colours that the statistics count.
+// The record of distinct colours that the statistics count.
 //
-// Owns ColourTree (the root) and its ColourNodes, one per distinct colour, in an unbalanced
-// binary search tree ordered by CompareColours: red first, then green, then blue. A new colour
-// hangs where the walk from the root ends; nothing is ever rebalanced or released, so the depth
-// follows the order in which the colours first appear.
+// Each colour counted has one ColourNode, taken in turn from blocks of kColourNodesPerBlock
+// (64 KiB) that come from AllocateBlock when the one before is used up, up to
+// ColourNodeBudget() nodes in all. The record is full (TreeFull) at the first node that cannot
+// be had, because the budget is spent or a block cannot be had; from then on InsertColour
+// answers false at once. Nothing is released.
 //
-//   StartColourTree()          an empty tree (the view loop's start)
-//   InsertColour(r, g, b)      true when the colour was in the tree already; false when it was
-//                              new and is now counted (ColourCount + 1), and false when it could
-//                              not be counted because the tree is full (TreeFull)
-//   CompareColours(a, b)       -1, 0 or +1 by red, then green, then blue, as unsigned values
+// A colour is found in one step, whatever the order in which the colours came: a bitmap of the
+// 2^24 colours (2 MiB, its pages taken by the kernel only where colours fall) has the bit of
+// each colour counted. So the nodes are not searched and carry no links; they hold the colours
+// in the order they first came, and they are what the memory budget counts.
 //
-// The nodes come in blocks of kColourNodesPerBlock (64 KiB), each taken with AllocateBlock when
-// the one before is used up, up to ColourNodeBudget() nodes in all. The tree is full when the
-// budget is spent or a block cannot be had; from then on InsertColour answers false at once.
-// The links are plain pointers: a walk down a long chain is one load per step.
-//
-// Its worst case is a picture whose colours rise (or fall) along the scan: each new colour
-// hangs at the end of one chain, and its walk passes every colour before it.
+//   StartColourTree()          an empty record (the view loop's start)
+//   InsertColour(r, g, b)      true when the colour was counted already; false when it was new
+//                              and is now counted (ColourCount + 1), and false when it could not
+//                              be counted because the record is full (TreeFull)
+//   CompareColours(a, b)       -1, 0 or +1 by red, then green, then blue, as unsigned values:
+//                              the order of the colours
 #pragma once
 
 #include <cstdint>
@@ -26,13 +25,9 @@ struct ColourNode {
   uint8_t Red;
   uint8_t Green;
   uint8_t Blue;
-  ColourNode* Lower;   // the colours that compare lower; none: null
-  ColourNode* Higher;  // the colours that compare higher; none: null
 };
 
 constexpr uint32_t kColourNodesPerBlock = 65536 / sizeof(ColourNode);
-
-extern ColourNode* ColourTree;  // the root; null while the tree is empty
 
 void StartColourTree();
 bool InsertColour(uint8_t red, uint8_t green, uint8_t blue);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "common/view-state.h"
@@ -44,29 +45,44 @@ TEST_F(Tree, CountsEachColourOnceEvenWhenOnlyBlueDiffers) {
   EXPECT_FALSE(ViewState.TreeFull);
 }
 
-// The tree keeps the shape the order of arrival gives it: it is never rebalanced.
-TEST_F(Tree, GrowsWhereTheWalkEnds) {
-  for (const uint8_t red : {50, 30, 80, 40, 20, 90}) InsertColour(red, 0, 0);
-  const auto red = [](const ColourNode* n) { return n == nullptr ? -1 : n->Red; };
-  const ColourNode& root = *ColourTree;
-  EXPECT_EQ(root.Red, 50);
-  const ColourNode& lower = *root.Lower;
-  EXPECT_EQ(lower.Red, 30);
-  EXPECT_EQ(red(lower.Lower), 20);
-  EXPECT_EQ(red(lower.Higher), 40);
-  const ColourNode& higher = *root.Higher;
-  EXPECT_EQ(higher.Red, 80);
-  EXPECT_EQ(red(higher.Lower), -1);
-  EXPECT_EQ(red(higher.Higher), 90);
-
-  // Colours in rising order hang one under the other.
-  SetUp();
-  for (int blue = 0; blue < 100; ++blue) InsertColour(1, 1, uint8_t(blue));
-  int depth = 0;
-  for (const ColourNode* n = ColourTree; n != nullptr; n = n->Higher, ++depth) {
-    EXPECT_EQ(n->Lower, nullptr);
+// The answers are the same whatever the order: rising and falling along the scan (the orders
+// that would make a search tree a chain), scattered, and colours whose bits lie side by side.
+TEST_F(Tree, AnswersFollowWhatWasCountedInEveryOrder) {
+  std::vector<uint32_t> rising, falling, scattered;
+  for (uint32_t i = 0; i < 3000; ++i) {
+    rising.push_back(i * 5);
+    falling.push_back(0xFFFFFFu - i * 3);
+    scattered.push_back((i * 2654435761u) >> 8);
   }
-  EXPECT_EQ(depth, 100);
+  std::vector<uint32_t> edges = {0,        63,       64,       1,        62, 65, 127,     128,
+                                 0xFFFFFF, 0xFFFFC0, 0x00FFFF, 0x010000, 0,  63, 0xFFFFFF};
+  for (const auto* order : {&rising, &falling, &scattered, &edges}) {
+    SetUp();
+    std::set<uint32_t> seen;
+    // Each colour twice in a row and once more after all the others.
+    std::vector<uint32_t> colours;
+    for (const uint32_t c : *order) colours.insert(colours.end(), {c, c});
+    colours.insert(colours.end(), order->begin(), order->end());
+    for (const uint32_t c : colours) {
+      const bool before = seen.count(c) != 0;
+      ASSERT_EQ(InsertColour(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)), before) << c;
+      seen.insert(c);
+    }
+    EXPECT_EQ(ViewState.ColourCount, seen.size());
+    EXPECT_FALSE(ViewState.TreeFull);
+  }
+}
+
+// A new start forgets the colours of the run before.
+TEST_F(Tree, StartsEmptyAgain) {
+  EXPECT_FALSE(InsertColour(9, 8, 7));
+  EXPECT_FALSE(InsertColour(255, 255, 255));
+  ResetViewState();
+  StartColourTree();
+  EXPECT_FALSE(InsertColour(255, 255, 255));
+  EXPECT_FALSE(InsertColour(9, 8, 7));
+  EXPECT_TRUE(InsertColour(9, 8, 7));
+  EXPECT_EQ(ViewState.ColourCount, 2u);
 }
 
 TEST_F(Tree, AFullTreeStopsCountingForGood) {
@@ -80,23 +96,32 @@ TEST_F(Tree, AFullTreeStopsCountingForGood) {
   EXPECT_FALSE(InsertColour(1, 0, 0));  // from now on the answer is false at once
   EXPECT_FALSE(InsertColour(4, 0, 0));
   EXPECT_EQ(ViewState.ColourCount, 3u);
-  EXPECT_EQ(ColourTree->Higher->Higher->Higher, nullptr);
 }
 
+// One block of 64 KiB per kColourNodesPerBlock colours, each taken when the one before is used
+// up, and none beyond the budget, even where the budget ends at a block's end.
 TEST_F(Tree, FillsTheWholeBudgetAcrossManyBlocks) {
-  TestDouble.NodeBudget = 10000;
-  TestDouble.FailAllocationsOver = 64 * 1024;  // blocks of a modest size, taken as it grows
-  for (int i = 0; i < 10000; ++i) {
-    // A scattered order, so that the walk stays short.
-    const uint32_t c = (uint32_t(i) * 2654435761u) >> 8;
-    ASSERT_FALSE(InsertColour(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c))) << i;
+  for (const uint32_t budget : {3 * kColourNodesPerBlock / 2, 2 * kColourNodesPerBlock}) {
+    SetUp();
+    TestDouble.NodeBudget = budget;
+    TestDouble.FailAllocationsOver = 64 * 1024;  // blocks of a modest size, taken as it grows
+    const int64_t before = TestDouble.Allocations;
+    for (uint32_t i = 0; i < budget; ++i) {
+      const uint32_t c = (i * 2654435761u) >> 8;
+      ASSERT_FALSE(InsertColour(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c))) << i;
+      ASSERT_EQ(TestDouble.Allocations - before, int64_t(i / kColourNodesPerBlock) + 1) << i;
+    }
+    EXPECT_EQ(ViewState.ColourCount, budget);
+    for (uint32_t i = 0; i < budget; i += 7) {
+      const uint32_t c = (i * 2654435761u) >> 8;
+      EXPECT_TRUE(InsertColour(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c))) << i;
+    }
+    EXPECT_FALSE(ViewState.TreeFull);
+    EXPECT_FALSE(InsertColour(1, 2, 3));  // one more: the budget is spent
+    EXPECT_TRUE(ViewState.TreeFull);
+    EXPECT_EQ(TestDouble.Allocations - before, int64_t((budget - 1) / kColourNodesPerBlock) + 1);
+    EXPECT_EQ(ViewState.ColourCount, budget);
   }
-  EXPECT_EQ(ViewState.ColourCount, 10000u);
-  for (int i = 0; i < 10000; i += 7) {
-    const uint32_t c = (uint32_t(i) * 2654435761u) >> 8;
-    EXPECT_TRUE(InsertColour(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c))) << i;
-  }
-  EXPECT_FALSE(ViewState.TreeFull);
 }
 
 TEST_F(Tree, MemoryThatCannotBeHadFillsTheTree) {
@@ -104,11 +129,11 @@ TEST_F(Tree, MemoryThatCannotBeHadFillsTheTree) {
   EXPECT_FALSE(InsertColour(1, 2, 3));
   EXPECT_TRUE(ViewState.TreeFull);
   EXPECT_EQ(ViewState.ColourCount, 0u);
-  EXPECT_EQ(ColourTree, nullptr);
+  EXPECT_FALSE(InsertColour(1, 2, 3));
+  EXPECT_EQ(ViewState.ColourCount, 0u);
 }
 
-// Memory that runs out while the tree grows: counting stops with what the blocks taken hold, and
-// the tree stays whole.
+// Memory that runs out while the record grows: counting stops with what the blocks taken hold.
 TEST_F(Tree, ABlockThatCannotBeHadFillsTheTreeWithWhatTheBlocksHold) {
   for (const int64_t blocks : {1, 2, 3}) {
     SetUp();
@@ -122,17 +147,7 @@ TEST_F(Tree, ABlockThatCannotBeHadFillsTheTreeWithWhatTheBlocksHold) {
     EXPECT_EQ(ViewState.ColourCount, held) << blocks;
     EXPECT_EQ(tried, held + 1) << blocks;  // the first colour without a node
     EXPECT_FALSE(InsertColour(0, 0, 0));   // the first colour, yet full for good
-    std::vector<const ColourNode*> todo = {ColourTree};
-    uint32_t reached = 0;
-    while (!todo.empty()) {
-      const ColourNode* n = todo.back();
-      todo.pop_back();
-      if (n == nullptr) continue;
-      ++reached;
-      todo.push_back(n->Lower);
-      todo.push_back(n->Higher);
-    }
-    EXPECT_EQ(reached, held) << blocks;
+    EXPECT_EQ(ViewState.ColourCount, held) << blocks;
   }
 }
 

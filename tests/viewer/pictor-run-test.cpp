@@ -56,12 +56,12 @@ TEST_F(Run, DrawsWaitsForTheScanAndReports) {
   EXPECT_EQ(TestDouble.Error, "");
 }
 
-// Memory that runs out while the tree grows: the scan still completes, and the report shows the
+// Memory that runs out while the record grows: the scan still completes, and the report shows the
 // colours the blocks held with ">" in front, the minimum and maximum of every pixel; also when
 // not even the first block could be had.
 TEST_F(Run, MemoryThatRunsOutDuringTheScanGivesTheCountWithAGreaterSign) {
-  pictures::Picture picture{128, 100, {}};  // 12,800 colours, every pixel its own
-  for (int i = 0; i < 128 * 100; ++i) {
+  pictures::Picture picture{256, 200, {}};  // 51,200 colours, every pixel its own
+  for (int i = 0; i < 256 * 200; ++i) {
     picture.Pixels.push_back({uint8_t(i * 37), uint8_t(i >> 8), uint8_t((i * 151) >> 4)});
   }
   pictures::WriteTarga24("many.tga", picture);
@@ -84,7 +84,7 @@ TEST_F(Run, MemoryThatRunsOutDuringTheScanGivesTheCountWithAGreaterSign) {
     EXPECT_NE(TestDouble.Output.find("   Number of colors: >" + count + "\n"), std::string::npos)
         << TestDouble.Output;
     EXPECT_NE(TestDouble.Output.find("   │ red   │       0 │     255 │\n"), std::string::npos);
-    EXPECT_NE(TestDouble.Output.find("   │ green │       0 │      49 │\n"), std::string::npos);
+    EXPECT_NE(TestDouble.Output.find("   │ green │       0 │     199 │\n"), std::string::npos);
     EXPECT_EQ(TestDouble.Error, "");
   }
 }
