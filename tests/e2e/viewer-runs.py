@@ -11,10 +11,7 @@ Usage: viewer-runs.py PICTOR SOURCE_DIR GROUP [KEY_GAP_SECONDS]
   keys        pictures written here in every format, with key scripts: channel and grey keys,
               6 and 8, lower case, keys without a character, Esc and Q during the first drawing
               and before the scan ends
-  samples     the project's sample pictures, their pixels from the samples' own checker, but
-              stats-rising.tga
-  rising      stats-rising.tga alone: 245,760 colours each larger than all before it, so that
-              the colour tree grows into one chain and the scan takes about a minute
+  samples     the project's sample pictures, their pixels from the samples' own checker
   references  the readers' test files with netpbm's pixels of them (tests/data/references.txt)
 """
 import concurrent.futures
@@ -159,10 +156,21 @@ def expected_report(name, rows, kind, depth=24, mode3=False):
 # ------------------------------------------------------------------------------------------
 # Runs.
 
-def run(folder, name, keys=None, at_once=False):
+def run(folder, name, keys=None, at_once=False, waiting=False):
     """Runs pictor on name in folder; keys is None (standard input /dev/null) or a list of
     byte strings, each typed after a pause (the first at once if at_once: it waits during the
-    first drawing). Gives (exit code, stdout, stderr)."""
+    first drawing), or all waiting in standard input from the start if waiting. Gives (exit
+    code, stdout, stderr)."""
+    if waiting:
+        reading, writing = os.pipe()
+        os.write(writing, b"".join(keys))  # far below a pipe's room
+        os.close(writing)
+        try:
+            done = subprocess.run([PICTOR, name], cwd=folder, stdin=reading,
+                                  capture_output=True, timeout=600)
+        finally:
+            os.close(reading)
+        return done.returncode, done.stdout.decode("utf-8", "replace"), done.stderr.decode()
     if keys is None:
         done = subprocess.run([PICTOR, name], cwd=folder, stdin=subprocess.DEVNULL,
                               capture_output=True, timeout=600)
@@ -192,15 +200,16 @@ def check(label, got, want):
         failures.append("%s:\n  got  %r\n  want %r" % (label, got, want))
 
 
-def expect_complete(label, folder, name, report, keys=None):
-    code, out, err = run(folder, name, keys)
+def expect_complete(label, folder, name, report, keys=None, waiting=False):
+    code, out, err = run(folder, name, keys, False, waiting)
     check(label + " exit code", code, 0)
     check(label + " report", out, report)
     check(label + " standard error", err, "")
 
 
-def expect_fatal(label, folder, name, message, out_want, keys=None, at_once=False):
-    code, out, err = run(folder, name, keys, at_once)
+def expect_fatal(label, folder, name, message, out_want, keys=None, at_once=False,
+                 waiting=False):
+    code, out, err = run(folder, name, keys, at_once, waiting)
     check(label + " exit code", code, 1)
     check(label + " fatal line", err, "%s: %s\n" % (PICTOR, message))
     check(label + " standard output", out, out_want)
@@ -233,13 +242,13 @@ def load_sample_checker():
     return module
 
 
-def samples(rising):
+def samples():
     folder = os.path.join(SOURCE, "samples")
     checker = load_sample_checker()
     jobs = []
     for name in sorted(os.listdir(folder)):
         extension = name.rpartition(".")[2]
-        if extension not in ("tga", "raw", "pic", "pxl") or (name == "stats-rising.tga") != rising:
+        if extension not in ("tga", "raw", "pic", "pxl"):
             continue
         with open(os.path.join(folder, name), "rb") as f:
             data = f.read()
@@ -301,8 +310,8 @@ def references():
 
 
 def main():
-    if GROUP in ("samples", "rising"):
-        return samples(GROUP == "rising")
+    if GROUP == "samples":
+        return samples()
     if GROUP == "references":
         return references()
     with tempfile.TemporaryDirectory(prefix="pictor-e2e-") as folder:
@@ -363,14 +372,23 @@ def keys(folder):
         jobs.append((expect_fatal, ("%r during the drawing" % script, folder, "scene.tga",
                                     "program aborted by user", "", [script], True)))
 
-    # A scan that lasts: colours rising in the scan's order grow the tree into one long chain.
-    chain = [[((i >> 16) & 255, (i >> 8) & 255, i & 255) for i in range(y * 512, y * 512 + 512)]
-             for y in range(480)]
-    head, _ = picture("chain.pxl", pxl(chain), chain, "corner")
-    for script in (b"q", b"rq", b"cQ", b"6\x1b"):
-        jobs.append((expect_fatal, ("%r before the scan ends" % script, folder, "chain.pxl",
+    # Keys before the scan ends. A scan of the whole screen takes milliseconds, too short for
+    # keys typed at a person's pace, so the keys wait in standard input from the start: a
+    # drawing takes one waiting key after each row (lost when it is neither Esc nor Q), and the
+    # scan reads no pixel while a key waits. Each key of the script is followed by more filler
+    # keys (x, which no rule knows) than a drawing has rows, so that it is read by the loop,
+    # never by a drawing, and no pixel is read until the script's end.
+    small = gradient(64, 48)
+    head, whole = picture("small.tga", tga24(small), small, "centred")
+    filler = b"x" * 64
+    for script in (b"q", b"rq", b"cQ", b"6\x1b", b"rgbrq"):
+        keys = [filler] + [bytes((k,)) + filler for k in script]
+        jobs.append((expect_fatal, ("%r before the scan ends" % script, folder, "small.tga",
                                     "program stopped before statistics were completed", head,
-                                    [bytes((k,)) for k in script])))
+                                    keys, False, True)))
+    # The same keys without a quitting one: the scan then runs to its end.
+    jobs.append((expect_complete, ("fillers, then the scan", folder, "small.tga", whole,
+                                   [filler * 3, b"r" + filler, b"r" + filler], True)))
 
     return run_jobs(jobs)
 

@@ -1,5 +1,5 @@
-"""SIGINT, SIGTERM and SIGHUP in the middle of a drawing and in the middle of the statistics
-scan, with pictor on a real terminal (a tmux pane): each run ends by its signal, and the
+"""SIGINT, SIGTERM and SIGHUP in the middle of a drawing and in the view loop after it, with
+pictor on a real terminal (a tmux pane): each run ends by its signal, and the
 terminal is back as it was: the settings (`stty -g`) as before the run, and, where the
 picture's terminal view showed, the main screen with the cursor shown.
 
@@ -7,9 +7,10 @@ picture's terminal view showed, the main screen with the cursor shown.
 
 SLOW_READS is the preload library that makes every read of a regular file 100 ms slower, so
 that the drawing of a 737 KB sample (read 64 KB at a time) lasts over a second, all the time with
-the file open; the signal comes 0.3 s after the viewer has opened it. The scan of the rising
-statistics picture lasts over a second; its signal comes 0.3 s after the first drawing has closed
-the file. Both phases are checked again just before the signal is sent. When the terminal view is not
+the file open; the signal comes 0.3 s after the viewer has opened it. In the loop the signal
+comes 0.3 s after the first drawing has closed the file: the statistics scan, some
+milliseconds, is over by then, and the viewer waits for a key with the picture shown. Both
+phases are checked again just before the signal is sent. When the terminal view is not
 part of the build (the screen never turns to the alternate screen), the settings are checked
 all the same and the test ends as skipped (exit code 77), naming what it could not check.
 """
@@ -117,7 +118,7 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
     tmux.start(name, command, work)
     shell = int(tmux.pane(name, 'pane_pid'))
     pid = wait_until(lambda: child_of(shell, pictor), 10, 'viewer process (%s)' % name)
-    # A drawing holds the file open; the scan comes after the first drawing has closed it.
+    # A drawing holds the file open; the loop comes after the first drawing has closed it.
     path = os.path.join(work, picture)
     view_shown = False
     seen_open = False
@@ -171,7 +172,7 @@ def main():
         # A session that outlives the cases: killing a case's session then never takes the
         # server down just as the next case starts one.
         tmux('new-session', '-d', '-s', 'keep', 'sleep 600')
-        for phase, picture in (('drawing', 'stats-scattered.tga'), ('scan', 'stats-rising.tga')):
+        for phase, picture in (('drawing', 'stats-scattered.tga'), ('loop', 'scene.tga')):
             shutil.copy(os.path.join(samples, picture), work)
             for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
                 name = '%s-%s' % (phase, signal.Signals(number).name)
@@ -181,7 +182,7 @@ def main():
         tmux.stop()
         shutil.rmtree(work, ignore_errors=True)
     print('terminal settings restored after SIGINT, SIGTERM and SIGHUP in a drawing and in '
-          'the scan')
+          'the view loop')
     if not any(views):
         print('SKIPPED: the terminal view is not part of this build (the screen never turned '
               'to the alternate screen), so the main screen and the cursor were not checked')
