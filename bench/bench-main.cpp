@@ -81,9 +81,19 @@ void Summary() {
                 Cell(whole).c_str(), Cell("copy/" + file).c_str(), ratios.c_str());
   }
   std::printf("\n");
-  for (const char* name :
-       {"scan/stats-scattered.tga", "scan/stats-rising.tga", "grey/bench-24.tga"}) {
-    if (Has(name)) std::printf("%-26s %9.2f ns per pixel\n", name, NanosecondsPerPixel(name));
+  std::printf(
+      "Statistics, per pixel, in ns: the whole scan, and each way of finding a colour "
+      "alone:\n\n");
+  std::printf("%-20s %9s %9s %9s %9s\n", "file", "scan", "chain", "avl", "bitmap");
+  for (const std::string& file : bench::ScanPictures()) {
+    std::printf("%-20s %s %s %s %s\n", file.c_str(), Cell("scan/" + file).c_str(),
+                Cell("lookup/chain/" + file).c_str(), Cell("lookup/avl/" + file).c_str(),
+                Cell("lookup/bitmap/" + file).c_str());
+  }
+  std::printf("\n");
+  if (Has("grey/bench-24.tga")) {
+    std::printf("%-26s %9.2f ns per pixel\n", "grey/bench-24.tga",
+                NanosecondsPerPixel("grey/bench-24.tga"));
   }
   for (const char* name : {"header/bench-24.tga", "header/bench-map8.tga"}) {
     if (Has(name)) {
@@ -127,6 +137,7 @@ void Summary() {
 int main(int argc, char** argv) {
   bench::RegisterDrawing();
   bench::RegisterViewer();
+  bench::RegisterLookup();
   bench::RegisterPeers();
   bench::RegisterTerminal();
   benchmark::Initialize(&argc, argv);

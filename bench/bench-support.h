@@ -2,6 +2,11 @@
 // and the record of every measured time from which the summary works out the ratios.
 //
 //   SamplePath(name)            samples/<name> in the source tree
+//   ScanPictures()              the statistics' picture set: four samples and the pictures
+//                               bench/make-pictures writes (noise, gradient, plasma, rising)
+//   ShownPixels(name)           the pixels of its shown window
+//   PicturePath(name)           where one of them is: samples/, or the folder made for the
+//                               generated ones at the first call (removed at exit)
 //   FileBytes(path)             the whole file
 //   StartLikeTheViewer()        a fresh double and the viewer's start-up steps, the board in
 //                               mode 4 and cleared: the state the first drawing finds
@@ -14,10 +19,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/program-identity.h"
 #include "common/view-state.h"
@@ -28,6 +37,35 @@ namespace bench {
 
 inline std::string SamplePath(const std::string& name) {
   return std::string(PICTOR_SOURCE_DIR) + "/samples/" + name;
+}
+
+inline const std::vector<std::string>& ScanPictures() {
+  static const std::vector<std::string> names = {
+      "scene.tga", "bench-24.tga", "stats-scattered.tga", "stats-rising.tga",
+      "noise.tga", "gradient.tga", "plasma.tga",          "rising.tga"};
+  return names;
+}
+
+// The pixels of its shown window: all of them, the screen being 512 x 480.
+inline uint32_t ShownPixels(const std::string& name) {
+  return name == "scene.tga" ? 320 * 200 : 512 * 480;
+}
+
+inline std::string PicturePath(const std::string& name) {
+  if (std::filesystem::exists(SamplePath(name))) return SamplePath(name);
+  static const std::string folder = [] {
+    char pattern[] = "/tmp/pictor-bench-XXXXXX";
+    const std::string made = mkdtemp(pattern) != nullptr ? pattern : "";
+    if (!made.empty()) {
+      const std::string command =
+          std::string(PICTOR_SOURCE_DIR) + "/bench/make-pictures " + made + " > /dev/null";
+      if (std::system(command.c_str()) != 0) std::fprintf(stderr, "bench/make-pictures failed\n");
+      static const std::string removed = made;
+      std::atexit([] { std::filesystem::remove_all(removed); });
+    }
+    return made;
+  }();
+  return folder + "/" + name;
 }
 
 inline std::string FileBytes(const std::string& path) {
@@ -60,6 +98,7 @@ inline std::map<std::string, double>& Pixels() {
 
 void RegisterDrawing();
 void RegisterViewer();
+void RegisterLookup();
 void RegisterPeers();
 void RegisterTerminal();
 

@@ -22,7 +22,7 @@ VideoFrame DrawnScreen(const char* file) {
   VideoFrame frame;
   RunProgram([&] {
     StartLikeTheViewer();
-    ViewState.FileName = ToShortString(SamplePath(file));
+    ViewState.FileName = SamplePath(file);
     ViewState.Format = ifTga;
     RenderImage();
     DecodeVideo(frame);

@@ -1,8 +1,7 @@
 // The viewer's other hot paths and the header tool's one read:
-//   scan/<file>     the colour statistics from an empty tree to the completion beeps, over the
-//                   whole shown window, per pixel; on the scattered picture (every pixel a new
-//                   colour, a tree of random shape) and on the rising one (the unbalanced tree
-//                   grows into one chain, its worst case)
+//   scan/<file>     the colour statistics from an empty record to the completion beeps, over
+//                   the whole shown window, per pixel, on each picture of ScanPictures(): few
+//                   colours and many, scattered and in the scan's order
 //   grey/<file>     GreyInPlace over the full 512 × 480 screen, per pixel
 //   header/<file>   TgaOpen, TgaReadHeader (with the colour map of a mapped file) and TgaClose,
 //                   per call
@@ -24,7 +23,7 @@ constexpr uint32_t kScreenPixels = 512 * 480;
 // A drawn picture, as the view loop finds it after the first drawing.
 void DrawSample(const char* file) {
   StartLikeTheViewer();
-  ViewState.FileName = SamplePath(file);
+  ViewState.FileName = PicturePath(file);
   ViewState.Format = ifTga;
   RenderImage();
 }
@@ -46,7 +45,7 @@ void Scan(benchmark::State& state, const char* file) {
     state.counters["colours"] = ViewState.ColourCount;
   });
   if (!ended || exitCode != 0) state.SkipWithError(TestDouble.Error.c_str());
-  state.SetItemsProcessed(int64_t(state.iterations()) * kScreenPixels);
+  state.SetItemsProcessed(int64_t(state.iterations()) * ShownPixels(file));
 }
 
 void Grey(benchmark::State& state, const char* file) {
@@ -80,10 +79,10 @@ void Header(benchmark::State& state, const char* file) {
 }  // namespace
 
 void RegisterViewer() {
-  for (const char* file : {"stats-scattered.tga", "stats-rising.tga"}) {
-    const std::string name = std::string("scan/") + file;
-    benchmark::RegisterBenchmark(name.c_str(), Scan, file)->Unit(benchmark::kMillisecond);
-    Pixels()[name] = kScreenPixels;
+  for (const std::string& file : ScanPictures()) {
+    const std::string name = "scan/" + file;
+    benchmark::RegisterBenchmark(name.c_str(), Scan, file.c_str())->Unit(benchmark::kMillisecond);
+    Pixels()[name] = ShownPixels(file);
   }
   benchmark::RegisterBenchmark("grey/bench-24.tga", Grey, "bench-24.tga")
       ->Unit(benchmark::kMillisecond);
