@@ -7,11 +7,17 @@
 
 namespace {
 
+struct ColourBlock {
+  ColourBlock* Earlier;  // the block filled before this one; none: null
+  ColourNode Nodes[kColourNodesPerBlock];
+};
+static_assert(sizeof(ColourBlock) <= 65536);
+
 struct ColourTreeState {
-  ColourNode* Block;  // the block new nodes come from
-  uint32_t Used;      // nodes of Block handed out
-  uint32_t Budget;    // nodes the record may hold, fixed at the first colour
-  uint32_t Nodes;     // nodes handed out in all
+  ColourBlock* Block;  // the block new nodes come from
+  uint32_t Used;       // nodes of Block handed out
+  uint32_t Budget;     // nodes the record may hold, fixed at the first colour
+  uint32_t Nodes;      // nodes handed out in all
 };
 ColourTreeState tree;
 
@@ -22,15 +28,21 @@ uint64_t counted[(uint32_t(1) << 24) / 64];
 // A new node for the colour, counted; false (and the record full) when none can be had.
 bool TakeNode(uint8_t red, uint8_t green, uint8_t blue) {
   if (tree.Nodes == 0) tree.Budget = ColourNodeBudget();
-  if (tree.Nodes < tree.Budget && (tree.Block == nullptr || tree.Used == kColourNodesPerBlock)) {
-    tree.Block = static_cast<ColourNode*>(AllocateBlock(kColourNodesPerBlock * sizeof(ColourNode)));
-    tree.Used = 0;
-  }
-  if (tree.Nodes >= tree.Budget || tree.Block == nullptr) {
+  if (tree.Nodes >= tree.Budget) {
     ViewState.TreeFull = true;
     return false;
   }
-  tree.Block[tree.Used++] = ColourNode{red, green, blue};
+  if (tree.Block == nullptr || tree.Used == kColourNodesPerBlock) {
+    auto* const block = static_cast<ColourBlock*>(AllocateBlock(sizeof(ColourBlock)));
+    if (block == nullptr) {
+      ViewState.TreeFull = true;
+      return false;
+    }
+    block->Earlier = tree.Block;
+    tree.Block = block;
+    tree.Used = 0;
+  }
+  tree.Block->Nodes[tree.Used++] = ColourNode{red, green, blue};
   ++tree.Nodes;
   ++ViewState.ColourCount;
   return true;

@@ -1,9 +1,10 @@
 // The record of distinct colours that the statistics count.
 //
-// Each colour counted has one ColourNode, taken in turn from blocks of kColourNodesPerBlock
-// (64 KiB) that come from AllocateBlock when the one before is used up, up to
-// ColourNodeBudget() nodes in all. The record is full (TreeFull) at the first node that cannot
-// be had, because the budget is spent or a block cannot be had; from then on InsertColour
+// Each colour counted has one ColourNode, taken in turn from blocks of 64 KiB that come from
+// AllocateBlock when the one before is used up, up to ColourNodeBudget() nodes in all. A block
+// holds kColourNodesPerBlock nodes behind a link to the block filled before it, so that every
+// block stays reachable from the last one. The record is full (TreeFull) at the first node that
+// cannot be had, because the budget is spent or a block cannot be had; from then on InsertColour
 // answers false at once. Nothing is released.
 //
 // A colour is found in one step, whatever the order in which the colours came: a bitmap of the
@@ -27,7 +28,7 @@ struct ColourNode {
   uint8_t Blue;
 };
 
-constexpr uint32_t kColourNodesPerBlock = 65536 / sizeof(ColourNode);
+constexpr uint32_t kColourNodesPerBlock = (65536 - sizeof(void*)) / sizeof(ColourNode);
 
 void StartColourTree();
 bool InsertColour(uint8_t red, uint8_t green, uint8_t blue);
