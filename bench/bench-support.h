@@ -77,7 +77,7 @@ inline void StartLikeTheViewer() {
   ResetTestDouble();
   TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
   TestDouble.ReadKeyAtEndGivesEsc = true;
-  // The Linux platform's budget, so that the colour tree takes the same block as in a run.
+  // The Linux platform's budget, so that the colour record takes the same blocks as in a run.
   TestDouble.NodeBudget = 1024u * 768u;
   InitDisplay();
   StartProgramIdentity();

@@ -32,7 +32,7 @@ void Scan(benchmark::State& state, const char* file) {
   bool ended = false;
   const int exitCode = RunProgram([&] {
     for (auto _ : state) {
-      // Each scan takes a fresh block for its tree, as a run does; the double releases the
+      // Each scan takes a fresh block for its colours, as a run does; the double releases the
       // earlier blocks only when it is reset, so every scan starts from a fresh start-up.
       state.PauseTiming();
       DrawSample(file);

@@ -4,10 +4,11 @@
 // the shown window back from the screen with GetPixel, row by row from the top, each row left to
 // right, exactly once; it pauses while FullColour is false and carries on across re-drawings.
 // Per pixel: the colour (shifted right by two when EightBitData is false, back to the file's
-// 6-bit scale) goes into the colour tree; a colour not seen before (or not counted, the tree
-// being full) updates RedMin ... BlueMax and, through GreyValue, GreyMin and GreyMax.
+// 6-bit scale) goes into the record of colours (colour-tree.h); a colour not seen before (or
+// not counted, the record being full) updates RedMin ... BlueMax and, through GreyValue, GreyMin
+// and GreyMax.
 //
-//   StartStatistics()      the view loop's start: an empty tree and the scan at WindowX,
+//   StartStatistics()      the view loop's start: an empty record and the scan at WindowX,
 //                          WindowY; a window with no rows or no columns is complete at once
 //                          (nothing to read, no beeps)
 //   CollectStatistics()    reads pixels until a key is waiting, the scan is complete or

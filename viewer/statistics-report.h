@@ -2,7 +2,7 @@
 //
 //   ReportStatistics()    the banner, the file name, the shown size (" (clipped)" when it differs
 //                         from the file's), the pixel size, the number of colours (">" in front
-//                         when the colour tree was full) and the box-drawn table of minimum and
+//                         when the colour record was full) and the box-drawn table of minimum and
 //                         maximum of red, green, blue and grey: 23 lines. When the statistics
 //                         were not completed (ColourCount 0) it stops after the pixel size and
 //                         ends the program with "program stopped before statistics were

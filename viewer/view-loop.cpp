@@ -128,8 +128,8 @@ void ViewLoop() {
                 // code, each taken here on its own
     }
   }
-  // The report reads a count of 0 as statistics that were not completed, unless the tree was
-  // full: a completed scan whose tree could not have a single node counts ">0".
+  // The report reads a count of 0 as statistics that were not completed, unless the record was
+  // full: a completed scan whose record could not have a single node counts ">0".
   if (!ScanComplete) {
     ViewState.ColourCount = 0;
     ViewState.TreeFull = false;
