@@ -1,0 +1,15 @@
+// The thumbnailer's host: the platform surface for a drawing that nobody watches. No window, no
+// terminal, no keys: KeyWaiting never finds one, so a drawing is never aborted. The programs'
+// messages (the fatal line, the run-time I/O error report, the processor's diagnostic) go to
+// standard error; their other texts go nowhere. Silent speaker, no colour statistics.
+//
+//   RunHeadless(executable, input, entry)
+//       runs entry (the drawing) with input as argument 1 and executable as the program's path;
+//       gives the exit code the run ended with, 0 when entry returned
+#pragma once
+
+#include <functional>
+#include <string>
+
+int RunHeadless(const std::string& executable, const std::string& input,
+                const std::function<void()>& entry);
