@@ -10,13 +10,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-struct RgbPicture {
-  int Width = 0;
-  int Height = 0;
-  std::vector<uint8_t> Rgb;  // Width × Height pixels, 3 bytes each
-};
+#include "host/present/rgb-picture.h"
 
 // The window at (x, y) of width × height on a screen of screenWidth × screenHeight, clipped to
 // the screen; empty (0 × 0) when nothing of it is on the screen. Copies those pixels.
