@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "host/double/test-double.h"
+#include "tests/render/picture-files.h"
+#include "viewer/pictor.h"
 
 namespace {
 
@@ -80,6 +86,35 @@ TEST(TextScreen, NamesShowAsTheirCodePage437Characters) {
       {"\xF0\x9F\x98\x80", "?"},          // one character outside the plane
   };
   for (const NameCase& c : cases) EXPECT_EQ(TextScreenNameBytes(c.name), c.shown) << c.name;
+}
+
+// The viewer's whole report, as its console wrote it after the return to text mode (the
+// double shows it in UTF-8, whose characters go back to code page 437 here), stands on the
+// screen line for line, the frame's characters in their cells.
+TEST(TextScreen, TheViewersReportStandsAsWritten) {
+  ResetTestDouble();
+  const auto previous = std::filesystem::current_path();
+  pictures::WriteTarga24("screen.tga", pictures::Gradient(40, 30));
+  std::filesystem::current_path(pictures::PictureFolder());
+  TestDouble.Arguments = {"screen.tga"};
+  const int exit = RunProgram(PictorMain);
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(exit, 0) << TestDouble.Error;
+  // Line by line, since a name's form makes every control character a ?.
+  std::string written;
+  std::vector<std::string> lines;
+  std::istringstream report(TestDouble.Screen);
+  for (std::string line; std::getline(report, line);) {
+    written += TextScreenNameBytes(line) + "\n";
+    lines.push_back(TextScreenNameBytes(line.substr(0, line.find_last_not_of(' ') + 1)));
+  }
+  TextScreen screen;
+  TextScreenWrite(screen, written);
+  ASSERT_EQ(lines.size(), 23u);
+  for (int row = 0; row < 23; ++row) EXPECT_EQ(TextScreenLine(screen, row), lines[row]) << row;
+  EXPECT_EQ(lines[12], "   \xB3 color \xB3 minimum \xB3 maximum \xB3");  // the table's frame
+  EXPECT_EQ(screen.CursorRow, 23);
+  EXPECT_EQ(screen.CursorColumn, 0);
 }
 
 }  // namespace
