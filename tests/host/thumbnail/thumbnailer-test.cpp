@@ -191,6 +191,37 @@ TEST(Thumbnailer, EverySampleIsItsPictureScaledDown) {
   }
 }
 
+// Pictures larger than the board's screen: the thumbnail is the part the viewer shows, the MTV
+// picture's top-left 512 x 480 from the corner, the QRT picture's left 512 columns, centred
+// down the screen. At a size that holds it, that part pixel for pixel.
+TEST(Thumbnailer, APictureLargerThanTheScreenGivesItsShownPart) {
+  struct Case {
+    const char* name;
+    Picture picture;
+    int shownWidth, shownHeight;
+  } cases[] = {
+      {"wide.pic", pictures::Gradient(600, 500), 512, 480},
+      {"wide.raw", pictures::Gradient(700, 300), 512, 300},
+  };
+  for (const Case& c : cases) {
+    Folder folder(c.name);
+    const std::string written = std::string(c.name).ends_with(".pic")
+                                    ? pictures::WritePic(c.name, c.picture)
+                                    : pictures::WriteRaw(c.name, c.picture);
+    fs::copy_file(written, folder.Path / c.name);
+    const Finished run = Thumbnail(folder.Path, {"-s", "1024", c.name, "thumb.png"});
+    ASSERT_EQ(run.Exit, 0) << c.name << ": " << run.Error;
+    const Picture thumb = ReadPng(folder.Path / "thumb.png");
+    ASSERT_EQ(thumb.Width, c.shownWidth) << c.name;
+    ASSERT_EQ(thumb.Height, c.shownHeight) << c.name;
+    int wrong = 0;
+    for (int y = 0; y < thumb.Height; ++y) {
+      for (int x = 0; x < thumb.Width; ++x) wrong += thumb.At(x, y) != c.picture.At(x, y);
+    }
+    EXPECT_EQ(wrong, 0) << c.name << ": pixels not the picture's";
+  }
+}
+
 // Files that cannot be drawn, and outputs that cannot be written: a non-zero end, a line on
 // standard error, and no file made, the one in the output's place left as it was.
 TEST(Thumbnailer, AFailureWritesNothing) {
