@@ -25,7 +25,6 @@
 #include "host/present/thumbnail-scaling.h"
 #include "host/thumbnail/png-file.h"
 #include "host/thumbnail/thumbnail-host.h"
-#include "machine/video-output.h"
 #include "viewer/view-loop.h"
 
 namespace {
@@ -113,14 +112,12 @@ int main(int argc, char** argv) {
   const int ended = RunHeadless(ExecutablePathOf(argv[0]), files[0], DrawOnce);
   if (ended != 0) return ended;
 
-  VideoFrame frame;
-  if (DecodeVideo(frame) != VideoSource::Board) {
+  RgbPicture shown;
+  if (!ShownWindow(ViewState.WindowX, ViewState.WindowY, ViewState.ShownWidth,
+                   ViewState.ShownHeight, shown)) {
     std::fprintf(stderr, "pictor-thumbnailer: the board shows no picture\n");
     return 1;
   }
-  const RgbPicture shown =
-      ThumbnailRect(frame.Rgb.data(), frame.Width, frame.Height, ViewState.WindowX,
-                    ViewState.WindowY, ViewState.ShownWidth, ViewState.ShownHeight);
   int width = 0;
   int height = 0;
   ThumbnailFit(shown.Width, shown.Height, size, width, height);

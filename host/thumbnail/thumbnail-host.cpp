@@ -9,7 +9,9 @@
 #include "host/files/files.h"
 #include "host/present/console-text.h"
 #include "host/present/io-error-line.h"
+#include "host/present/thumbnail-scaling.h"
 #include "machine/machine-hooks.h"
+#include "machine/video-output.h"
 #include "platform/platform.h"
 
 namespace {
@@ -45,6 +47,13 @@ int RunHeadless(const std::string& executable, const std::string& input,
     return end.ExitCode;
   }
   return 0;
+}
+
+bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture) {
+  VideoFrame frame;
+  if (DecodeVideo(frame) != VideoSource::Board) return false;
+  picture = ThumbnailRect(frame.Rgb.data(), frame.Width, frame.Height, x, y, width, height);
+  return true;
 }
 
 int ArgumentCount() {
