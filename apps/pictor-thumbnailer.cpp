@@ -37,6 +37,11 @@ const char kUsage[] =
     "Writes a PNG thumbnail of a Targa, QRT raw, MTV pic or Pixel pxl file, at most SIZE pixels\n"
     "wide and high (default 128).\n";
 
+// A name as standard error may show it: on a terminal its control characters as ?.
+std::string Shown(const std::string& name) {
+  return ConsoleNameForm(name, isatty(STDERR_FILENO) == 1, ConsoleCharset::Utf8);
+}
+
 [[noreturn]] void UsageError(const std::string& problem) {
   std::fprintf(stderr, "pictor-thumbnailer: %s\n%s", problem.c_str(), kUsage);
   std::exit(kUsageExit);
@@ -59,11 +64,6 @@ std::string ExecutablePathOf(const char* fallback) {
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
   if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, length);
   return fallback != nullptr ? fallback : "pictor-thumbnailer";
-}
-
-// A name as standard error may show it: on a terminal its control characters as ?.
-std::string Shown(const std::string& name) {
-  return ConsoleNameForm(name, isatty(STDERR_FILENO) == 1, ConsoleCharset::Utf8);
 }
 
 // The viewer's first drawing: start-up, the file's choice, mode 4 cleared, one drawing.
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     } else if (options && argument.starts_with("--size=")) {
       if (!ParseSize(argument.substr(7), size)) UsageError("the size must be 1 to 16384");
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      UsageError("unknown option " + std::string(argument));
+      UsageError("unknown option " + Shown(std::string(argument)));
     } else if (fileCount < 2) {
       files[fileCount++] = std::string(argument);
     } else {

@@ -226,6 +226,7 @@ TEST(Thumbnailer, APictureLargerThanTheScreenGivesItsShownPart) {
 // standard error, and no file made, the one in the output's place left as it was.
 TEST(Thumbnailer, AFailureWritesNothing) {
   const fs::path data = fs::path(PICTOR_SOURCE_DIR) / "tests" / "data";
+  const std::string emptyPic = pictures::WriteBytes("empty.pic", {'0', ' ', '0', '\n'});
   struct Case {
     const char* what;
     std::string input;  // copied into the folder under name, unless empty
@@ -241,6 +242,7 @@ TEST(Thumbnailer, AFailureWritesNothing) {
        100},
       {"pxl shorter than its screen", (data / "pic-4x2.pic").string(), "x.pxl", "out.png", 100},
       {"no such file", "", "missing.raw", "out.png", 1},
+      {"a picture without pixels", emptyPic, "x.pic", "out.png", 1},
       {"a format the viewer does not read", (kSamples / "scene.raw").string(), "x.png", "out.png",
        1},
       {"no extension", (kSamples / "scene.raw").string(), "scene", "out.png", 1},
