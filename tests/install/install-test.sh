@@ -2,7 +2,7 @@
 # Installs the build into a temporary DESTDIR with the prefix /usr, as the Debian package does,
 # and checks the tree: exactly the intended files, programs that run from there as they do from
 # the build, manual pages that format without a warning, a valid desktop entry and MIME
-# definitions for the three formats the shared database lacks. Ends with 77 (skipped) when
+# definitions for the three formats the shared database lacks, and a thumbnailer entry for them. Ends with 77 (skipped) when
 # groff, desktop-file-validate or xmllint is missing, after the checks that need none of them.
 set -u
 cmake=$1
@@ -11,6 +11,7 @@ source=$3
 version=$4
 built_pictor=$5
 built_marlet=$6
+built_thumbnailer=$7
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -31,13 +32,16 @@ usr=$work/root/usr
 # are compressed where gzip was found at configure time.
 expected="usr/bin/marlet
 usr/bin/pictor
+usr/bin/pictor-thumbnailer
 usr/share/applications/pictor.desktop
 usr/share/doc/pictor/LICENSE
 usr/share/doc/pictor/README.md
 usr/share/icons/hicolor/scalable/apps/pictor.svg
 usr/share/man/man1/marlet.1
+usr/share/man/man1/pictor-thumbnailer.1
 usr/share/man/man1/pictor.1
-usr/share/mime/packages/pictor.xml"
+usr/share/mime/packages/pictor.xml
+usr/share/thumbnailers/pictor.thumbnailer"
 got=$(cd "$work/root" && find . ! -type d | sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|' | LC_ALL=C sort)
 if [ "$got" != "$expected" ]; then
   fail "installed tree"
@@ -47,7 +51,7 @@ fi
 # The programs from the tree answer as the build's do, with the project's version in the banner.
 # Headless, from the project's root, so that the file names in the output agree.
 run() { (cd "$source" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$@" </dev/null 2>&1; echo "exit $?"); }
-for program in pictor marlet; do
+for program in pictor marlet pictor-thumbnailer; do
   [ -x "$usr/bin/$program" ] || fail "$program not installed as an executable"
 done
 built=("$built_pictor" "$built_marlet" "$built_pictor" "$built_marlet")
@@ -75,13 +79,36 @@ desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' 
 [ "$desktop_types" = "$(printf 'image/x-mtv-pic\nimage/x-pixel-pxl\nimage/x-qrt-raw\nimage/x-tga')" ] ||
   fail "desktop entry: MimeType lists $(echo $desktop_types)"
 
+# The installed thumbnailer writes the build's PNG, and the thumbnailer entry runs it for the three
+# types of the MIME file, the desktop's way (the size, the input's path, the output's path).
+thumbnails=$work/thumbnails
+mkdir -p "$thumbnails"
+(cd "$source/samples" && "$built_thumbnailer" -s 96 scene.pic "$thumbnails/built.png" &&
+  "$usr/bin/pictor-thumbnailer" -s 96 scene.pic "$thumbnails/installed.png") ||
+  fail "pictor-thumbnailer scene.pic"
+cmp -s "$thumbnails/built.png" "$thumbnails/installed.png" ||
+  fail "the installed thumbnailer's PNG differs from the build's"
+entry=$usr/share/thumbnailers/pictor.thumbnailer
+[ "$(head -1 "$entry")" = "[Thumbnailer Entry]" ] || fail "thumbnailer entry: no [Thumbnailer Entry] group"
+grep -qx 'TryExec=pictor-thumbnailer' "$entry" || fail "thumbnailer entry: TryExec"
+grep -qx 'Exec=pictor-thumbnailer -s %s %i %o' "$entry" || fail "thumbnailer entry: Exec"
+entry_types=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
+[ "$entry_types" = "$(grep -v x-tga <<<"$desktop_types")" ] ||
+  fail "thumbnailer entry: MimeType lists $(echo $entry_types)"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+exec_line=${exec_line//%s/128}
+exec_line=${exec_line//%i/$source/samples/bench.pxl}
+exec_line=${exec_line//%o/$thumbnails/entry.png}
+(cd "$source/samples" && PATH="$usr/bin:$PATH" $exec_line) && file "$thumbnails/entry.png" |
+  grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on bench.pxl"
+
 missing=()
 for tool in groff desktop-file-validate xmllint; do have "$tool" || missing+=("$tool"); done
 
 # The pages format without a warning and carry the project's version; marlet's example is what
 # marlet prints.
 page_text() { case $1 in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
-for program in pictor marlet; do
+for program in pictor marlet pictor-thumbnailer; do
   page=$(ls "$usr/share/man/man1/$program.1"* 2>/dev/null | head -1)
   [ -n "$page" ] || continue
   page_text "$page" >"$work/$program.1"

@@ -1,0 +1,134 @@
+// pictor-thumbnailer: a PNG thumbnail of a picture file for the desktop's file managers.
+//
+//   pictor-thumbnailer [-s SIZE] INPUT OUTPUT
+//
+// The file is drawn as the viewer draws it, through its readers, its display driver and the
+// emulated board, on a host of its own that shows nothing and reads no key (host/thumbnail).
+// The part of the board's screen that the picture's window covers, as the board's video output
+// shows it, is scaled down to fit SIZE × SIZE (aspect kept, never enlarged; an area filter) and
+// written to OUTPUT as a PNG, atomically. On any failure nothing is written and the end is
+// non-zero: 1 for a fatal error of the drawing or of the output, the error number of a failed
+// read of the file, 2 for a wrong command line.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/file-selection.h"
+#include "common/program-identity.h"
+#include "common/view-state.h"
+#include "display/display-modes.h"
+#include "host/present/console-text.h"
+#include "host/present/thumbnail-scaling.h"
+#include "host/thumbnail/png-file.h"
+#include "host/thumbnail/thumbnail-host.h"
+#include "viewer/view-loop.h"
+
+namespace {
+constexpr int kDefaultSize = 128;  // the desktop's "normal" thumbnail
+constexpr int kLargestSize = 16384;
+constexpr int kUsageExit = 2;
+
+const char kUsage[] =
+    "Usage: pictor-thumbnailer [-s SIZE] INPUT OUTPUT\n"
+    "Writes a PNG thumbnail of a Targa, QRT raw, MTV pic or Pixel pxl file, at most SIZE pixels\n"
+    "wide and high (default 128).\n";
+
+// A name as standard error may show it: on a terminal its control characters as ?.
+std::string Shown(const std::string& name) {
+  return ConsoleNameForm(name, isatty(STDERR_FILENO) == 1, ConsoleCharset::Utf8);
+}
+
+[[noreturn]] void UsageError(const std::string& problem) {
+  std::fprintf(stderr, "pictor-thumbnailer: %s\n%s", problem.c_str(), kUsage);
+  std::exit(kUsageExit);
+}
+
+bool ParseSize(std::string_view text, int& size) {
+  if (text.empty() || text.size() > 5) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > kLargestSize) return false;
+  size = value;
+  return true;
+}
+
+std::string ExecutablePathOf(const char* fallback) {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, length);
+  return fallback != nullptr ? fallback : "pictor-thumbnailer";
+}
+
+// The viewer's first drawing: start-up, the file's choice, mode 4 cleared, one drawing.
+void DrawOnce() {
+  InitDisplay();
+  StartProgramIdentity();
+  ResetViewState();
+  SelectImageFile();
+  SetMode(4);
+  ClearScreen();
+  RenderImage();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  int size = kDefaultSize;
+  std::string files[2];
+  int fileCount = 0;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (options && (argument == "-h" || argument == "--help")) {
+      std::fputs(kUsage, stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (options && (argument == "-V" || argument == "--version")) {
+      std::fputs("pictor-thumbnailer " PICTOR_VERSION "\n", stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && (argument == "-s" || argument == "--size")) {
+      if (++i == argc || !ParseSize(argv[i], size)) UsageError("the size must be 1 to 16384");
+    } else if (options && argument.starts_with("--size=")) {
+      if (!ParseSize(argument.substr(7), size)) UsageError("the size must be 1 to 16384");
+    } else if (options && argument.size() > 1 && argument[0] == '-') {
+      UsageError("unknown option " + Shown(std::string(argument)));
+    } else if (fileCount < 2) {
+      files[fileCount++] = std::string(argument);
+    } else {
+      UsageError("one input and one output");
+    }
+  }
+  if (fileCount != 2) UsageError("one input and one output");
+
+  const int ended = RunHeadless(ExecutablePathOf(argv[0]), files[0], DrawOnce);
+  if (ended != 0) return ended;
+
+  RgbPicture shown;
+  if (!ShownWindow(ViewState.WindowX, ViewState.WindowY, ViewState.ShownWidth,
+                   ViewState.ShownHeight, shown)) {
+    std::fprintf(stderr, "pictor-thumbnailer: the board shows no picture\n");
+    return 1;
+  }
+  int width = 0;
+  int height = 0;
+  ThumbnailFit(shown.Width, shown.Height, size, width, height);
+  if (width == 0) {
+    std::fprintf(stderr, "pictor-thumbnailer: \"%s\" shows no pixels\n", Shown(files[0]).c_str());
+    return 1;
+  }
+  std::string error;
+  if (!WritePngFile(files[1], ScaleDownArea(shown, width, height), error)) {
+    std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", Shown(files[1]).c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,133 @@
+#include "host/thumbnail/thumbnail-host.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/files/files.h"
+#include "host/present/console-text.h"
+#include "host/present/io-error-line.h"
+#include "host/present/thumbnail-scaling.h"
+#include "machine/machine-hooks.h"
+#include "machine/video-output.h"
+#include "platform/platform.h"
+
+namespace {
+struct HeadlessState {
+  std::string Executable;
+  std::string Input;
+};
+HeadlessState state;
+
+struct RunEnded {
+  int ExitCode;
+};
+
+void WriteError(const std::string& bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+  std::fflush(stderr);
+}
+
+void ProcessorFault(std::string_view diagnostic) {
+  WriteError(std::string(diagnostic) + "\n");
+}
+}  // namespace
+
+int RunHeadless(const std::string& executable, const std::string& input,
+                const std::function<void()>& entry) {
+  state.Executable = executable;
+  state.Input = input;
+  MachineHooks.ProcessorFault = ProcessorFault;
+  MachineHooks.TextModeSet = nullptr;
+  try {
+    entry();
+  } catch (const RunEnded& end) {
+    return end.ExitCode;
+  }
+  return 0;
+}
+
+bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture) {
+  VideoFrame frame;
+  if (DecodeVideo(frame) != VideoSource::Board) return false;
+  picture = ThumbnailRect(frame.Rgb.data(), frame.Width, frame.Height, x, y, width, height);
+  return true;
+}
+
+int ArgumentCount() {
+  return 1;
+}
+
+std::string_view Argument(int index) {
+  return index == 1 ? std::string_view(state.Input) : std::string_view();
+}
+
+std::string_view ExecutablePath() {
+  return state.Executable;
+}
+
+void EndProgram(int exitCode) {
+  throw RunEnded{exitCode};
+}
+
+void RunTimeIoError(int errorNumber, std::string_view fileName) {
+  WriteError(RunTimeIoErrorLine(errorNumber, fileName));
+  EndProgram(errorNumber);
+}
+
+// Only what goes to standard error is written: the messages. Standard output stays the
+// caller's.
+void ConsoleText(ConsoleStream stream, std::string_view cp437) {
+  if (stream == ConsoleStream::Error) WriteError(ConsoleTextForm(cp437, ConsoleCharset::Utf8));
+}
+
+void ConsoleBytes(ConsoleStream stream, std::string_view bytes) {
+  if (stream != ConsoleStream::Error) return;
+  WriteError(ConsoleNameForm(bytes, isatty(STDERR_FILENO) == 1, ConsoleCharset::Utf8));
+}
+
+void ConsoleNumber(ConsoleStream stream, int64_t value, int width) {
+  if (stream != ConsoleStream::Error) return;
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), ' ');
+  WriteError(digits);
+}
+
+bool KeyWaiting() {
+  return false;
+}
+
+// Nothing asks for a key in a drawing; should anything, the answer ends the run as Esc would.
+uint8_t ReadKey() {
+  return 0x1B;
+}
+
+void ResetByteFile(ByteFile& file) {
+  PosixResetByteFile(file);
+}
+
+void CloseByteFile(ByteFile& file) {
+  PosixCloseByteFile(file);
+}
+
+void ReadBytesSlow(ByteFile& file, void* into, size_t count) {
+  PosixReadBytesSlow(file, into, count);
+}
+
+bool FindFirstEntry(std::string_view name, uint16_t /*searchAttributes*/, uint8_t& attributes) {
+  return PosixFindFirstEntry(name, attributes);
+}
+
+void* AllocateBlock(size_t bytes) {
+  return std::calloc(1, bytes == 0 ? 1 : bytes);
+}
+
+uint32_t ColourNodeBudget() {
+  return 0;
+}
+
+void SpeakerOn(uint16_t /*hertz*/) {}
+void SpeakerOff() {}
+void Delay(uint16_t /*milliseconds*/) {}

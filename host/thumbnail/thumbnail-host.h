@@ -1,0 +1,21 @@
+// The thumbnailer's host: the platform surface for a drawing that nobody watches. No window, no
+// terminal, no keys: KeyWaiting never finds one, so a drawing is never aborted. The programs'
+// messages (the fatal line, the run-time I/O error report, the processor's diagnostic) go to
+// standard error; their other texts go nowhere. Silent speaker, no colour statistics.
+//
+//   RunHeadless(executable, input, entry)
+//       runs entry (the drawing) with input as argument 1 and executable as the program's path;
+//       gives the exit code the run ended with, 0 when entry returned
+//   ShownWindow(x, y, width, height, picture)
+//       the window's part of the screen as the board's video output shows it now, clipped to
+//       the screen (thumbnail-scaling.h); false when the board does not drive the screen
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "host/present/rgb-picture.h"
+
+int RunHeadless(const std::string& executable, const std::string& input,
+                const std::function<void()>& entry);
+bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture);
