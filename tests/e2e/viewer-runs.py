@@ -367,10 +367,11 @@ def keys(folder):
         jobs.append((expect_complete, ("quit %r after the scan" % quit_key, folder, "scene.tga",
                                        reports["scene.tga"][1], [quit_key, b"r"])))
 
-    # Keys already waiting during the first drawing: Esc or Q aborts, others are lost.
+    # Keys already waiting in standard input when the first drawing starts: Esc or Q aborts,
+    # others are lost. (Typed just after the start, they could come after a quick drawing.)
     for script in (b"q", b"Q", b"\x1b", b"rq"):
         jobs.append((expect_fatal, ("%r during the drawing" % script, folder, "scene.tga",
-                                    "program aborted by user", "", [script], True)))
+                                    "program aborted by user", "", [script], False, True)))
 
     # Keys before the scan ends. A scan of the whole screen takes milliseconds, too short for
     # keys typed at a person's pace, so the keys wait in standard input from the start: a
