@@ -4,6 +4,7 @@
 set -u
 pictor=$1
 marlet=$2
+version=$3  # the project's version, as the build gives it to the banners
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 failures=0
@@ -30,9 +31,9 @@ expect() {
   fi
 }
 
-banner=$'Pictor image viewer  Version 1.00.\nCopyright (c) 2026 the Pictor authors.\n'
+banner="Pictor image viewer  Version $version."$'\nCopyright (c) 2026 the Pictor authors.\n'
 usage="$banner"$'\nUsage: pictor <file>\n\nThe file format will be determined from the extension:\n   *.tga  --  Targa file\n   *.pxl  --  \'Pixel\' file\n   *.raw  --  QRT output file\n   *.pic  --  MTV output file\n'
-marlet_usage=$'Marlet targa header display program  Version 1.00.\nCopyright (c) 2026 the Pictor authors.\n\nUsage: marlet <file>\n'
+marlet_usage="Marlet targa header display program  Version $version."$'\nCopyright (c) 2026 the Pictor authors.\n\nUsage: marlet <file>\n'
 
 touch "$work/plain.tga" "$work/.dot.tga" "$work/ro.tga" "$work/name.xyz"
 chmod a-w "$work/ro.tga"

@@ -7,7 +7,7 @@ and cut for Targa and raw, from the corner and cut for pic and pxl, mode 3 for 1
 Targa colours), its distinct colours, the channel minimum and maximum and the grey minimum and
 maximum by the integer grey rule.
 
-Usage: viewer-runs.py PICTOR SOURCE_DIR GROUP [KEY_GAP_SECONDS]
+Usage: viewer-runs.py PICTOR SOURCE_DIR GROUP KEY_GAP_SECONDS VERSION
   keys        pictures written here in every format, with key scripts: channel and grey keys,
               6 and 8, lower case, keys without a character, Esc and Q during the first drawing
               and before the scan ends
@@ -28,9 +28,11 @@ PICTOR = os.path.abspath(sys.argv[1])
 SOURCE = os.path.abspath(sys.argv[2])
 GROUP = sys.argv[3]
 # Seconds between typed keys; the first key comes after this too.
-GAP = float(sys.argv[4]) if len(sys.argv) > 4 else 0.4
+GAP = float(sys.argv[4])
+# The project's version, as the build gives it to the banners.
+VERSION = sys.argv[5]
 
-BANNER = "Pictor image viewer  Version 1.00.\nCopyright (c) 2026 the Pictor authors.\n\n"
+BANNER = "Pictor image viewer  Version " + VERSION + ".\nCopyright (c) 2026 the Pictor authors.\n\n"
 
 
 # ------------------------------------------------------------------------------------------

@@ -32,7 +32,7 @@ TEST(MarletBinary, WritesTheListOnStandardOutputAndEndsWith0) {
   const Outcome outcome = RunMarlet("others/ccm8.tga");
   EXPECT_EQ(outcome.ExitCode, 0);
   EXPECT_EQ(outcome.Output,
-            "Marlet targa header display program  Version 1.00.\n"
+            "Marlet targa header display program  Version " PICTOR_VERSION ".\n"
             "Copyright (c) 2026 the Pictor authors.\n"
             "\n"
             "Targa file header:\n"

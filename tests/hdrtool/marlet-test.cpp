@@ -18,7 +18,7 @@ namespace {
 using namespace readers_test;
 
 const char kBanner[] =
-    "Marlet targa header display program  Version 1.00.\n"
+    "Marlet targa header display program  Version " PICTOR_VERSION ".\n"
     "Copyright (c) 2026 the Pictor authors.\n"
     "\n";
 

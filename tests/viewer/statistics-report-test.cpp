@@ -12,7 +12,7 @@
 namespace {
 
 const std::string kBanner =
-    "Pictor image viewer  Version 1.00.\n"
+    "Pictor image viewer  Version " PICTOR_VERSION ".\n"
     "Copyright (c) 2026 the Pictor authors.\n"
     "\n";
 

@@ -16,6 +16,74 @@ Codes Decode(const std::string& bytes, bool flush, size_t* used = nullptr) {
   return codes;
 }
 
+// The PC keyboard's scan codes of the keys that send an escape sequence, as the BIOS gives
+// them after a 0 code.
+struct PcKey {
+  const char* name;
+  uint8_t scan;
+};
+constexpr PcKey kPcKeys[] = {
+    {"Home", 0x47}, {"Up", 0x48},   {"PageUp", 0x49},   {"Left", 0x4B},   {"Right", 0x4D},
+    {"End", 0x4F},  {"Down", 0x50}, {"PageDown", 0x51}, {"Insert", 0x52}, {"Delete", 0x53},
+    {"F1", 0x3B},   {"F2", 0x3C},   {"F3", 0x3D},       {"F4", 0x3E},     {"F5", 0x3F},
+    {"F6", 0x40},   {"F7", 0x41},   {"F8", 0x42},       {"F9", 0x43},     {"F10", 0x44},
+    {"F11", 0x85},  {"F12", 0x86},
+};
+
+uint8_t ScanOf(const std::string& name) {
+  for (const PcKey& key : kPcKeys) {
+    if (name == key.name) return key.scan;
+  }
+  ADD_FAILURE() << "no such key " << name;
+  return 0;
+}
+
+// The sequences that terminals send for each key: the cursor keys in normal and application
+// mode, the editing keys in their VT220 and xterm forms, the function keys as VT100 (F1 to F4)
+// and VT220 numbers.
+struct KeySequence {
+  const char* bytes;
+  const char* key;
+};
+constexpr KeySequence kSequences[] = {
+    {"\x1b[A", "Up"},      {"\x1bOA", "Up"},      {"\x1b[B", "Down"},    {"\x1bOB", "Down"},
+    {"\x1b[C", "Right"},   {"\x1bOC", "Right"},   {"\x1b[D", "Left"},    {"\x1bOD", "Left"},
+    {"\x1b[H", "Home"},    {"\x1bOH", "Home"},    {"\x1b[1~", "Home"},   {"\x1b[7~", "Home"},
+    {"\x1b[F", "End"},     {"\x1bOF", "End"},     {"\x1b[4~", "End"},    {"\x1b[8~", "End"},
+    {"\x1b[2~", "Insert"}, {"\x1b[3~", "Delete"}, {"\x1b[5~", "PageUp"}, {"\x1b[6~", "PageDown"},
+    {"\x1bOP", "F1"},      {"\x1bOQ", "F2"},      {"\x1bOR", "F3"},      {"\x1bOS", "F4"},
+    {"\x1b[P", "F1"},      {"\x1b[Q", "F2"},      {"\x1b[R", "F3"},      {"\x1b[S", "F4"},
+    {"\x1b[11~", "F1"},    {"\x1b[12~", "F2"},    {"\x1b[13~", "F3"},    {"\x1b[14~", "F4"},
+    {"\x1b[15~", "F5"},    {"\x1b[17~", "F6"},    {"\x1b[18~", "F7"},    {"\x1b[19~", "F8"},
+    {"\x1b[20~", "F9"},    {"\x1b[21~", "F10"},   {"\x1b[23~", "F11"},   {"\x1b[24~", "F12"},
+};
+
+// Every row of the terminal's table against the PC's codes, and no key beyond them: each final
+// letter and each number up to 99 either is one of the sequences above or gives nothing.
+TEST(KeySequences, EveryKeyGivesItsPcScanCode) {
+  for (const KeySequence& row : kSequences) {
+    EXPECT_EQ(Decode(row.bytes, true), Codes({0, ScanOf(row.key)}))
+        << row.key << " from " << row.bytes + 1;
+  }
+  const auto known = [](const std::string& bytes) {
+    for (const KeySequence& row : kSequences) {
+      if (bytes == row.bytes) return true;
+    }
+    return false;
+  };
+  for (const char introducer : {'[', 'O'}) {
+    for (char final = 0x40; final <= 0x7E; ++final) {
+      if (final == '~') continue;
+      const std::string bytes = std::string("\x1b") + introducer + final;
+      if (!known(bytes)) EXPECT_EQ(Decode(bytes, true), Codes()) << bytes.substr(1);
+    }
+  }
+  for (int number = 0; number <= 99; ++number) {
+    const std::string bytes = "\x1b[" + std::to_string(number) + "~";
+    if (!known(bytes)) EXPECT_EQ(Decode(bytes, true), Codes()) << bytes.substr(1);
+  }
+}
+
 TEST(KeySequences, BecomeZeroAndThePcScanCode) {
   struct Case {
     const char* bytes;
