@@ -8,8 +8,8 @@
 //   PicturePath(name)           where one of them is: samples/, or the folder made for the
 //                               generated ones at the first call (removed at exit)
 //   FileBytes(path)             the whole file
-//   StartLikeTheViewer()        a fresh double and the viewer's start-up steps, the board in
-//                               mode 4 and cleared: the state the first drawing finds
+//   StartOnClearedScreen()      the viewer's start-up, the board in mode 4 and cleared: the
+//                               state the first drawing finds (viewer-start.h)
 //   Measured                    seconds per iteration of each benchmark by name, kept by the
 //                               reporter (bench-main.cpp)
 //   PixelsOf(name)              the pixels that one iteration of a benchmark handles
@@ -32,6 +32,7 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
+#include "tests/support/viewer-start.h"
 
 namespace bench {
 
@@ -71,19 +72,6 @@ inline std::string PicturePath(const std::string& name) {
 inline std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void StartLikeTheViewer() {
-  ResetTestDouble();
-  TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
-  TestDouble.ReadKeyAtEndGivesEsc = true;
-  // The Linux platform's budget, so that the colour record takes the same blocks as in a run.
-  TestDouble.NodeBudget = 1024u * 768u;
-  InitDisplay();
-  StartProgramIdentity();
-  ResetViewState();
-  SetMode(4);
-  ClearScreen();
 }
 
 // Benchmark name -> seconds per iteration, and -> pixels per iteration.

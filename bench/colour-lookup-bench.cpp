@@ -27,7 +27,7 @@ namespace {
 std::vector<uint32_t> ScannedColours(const std::string& file) {
   std::vector<uint32_t> colours;
   RunProgram([&] {
-    StartLikeTheViewer();
+    StartOnClearedScreen();
     ViewState.FileName = PicturePath(file);
     ViewState.Format = ifTga;
     RenderImage();

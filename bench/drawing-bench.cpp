@@ -29,7 +29,7 @@ const DrawnSample kDrawnSamples[] = {
 };
 
 void Draw(benchmark::State& state, const DrawnSample& sample) {
-  StartLikeTheViewer();
+  StartOnClearedScreen();
   ViewState.FileName = SamplePath(sample.File);
   ViewState.Format = sample.Format;
   bool ended = false;

@@ -21,7 +21,7 @@ namespace {
 VideoFrame DrawnScreen(const char* file) {
   VideoFrame frame;
   RunProgram([&] {
-    StartLikeTheViewer();
+    StartOnClearedScreen();
     ViewState.FileName = SamplePath(file);
     ViewState.Format = ifTga;
     RenderImage();

@@ -22,7 +22,7 @@ constexpr uint32_t kScreenPixels = 512 * 480;
 
 // A drawn picture, as the view loop finds it after the first drawing.
 void DrawSample(const char* file) {
-  StartLikeTheViewer();
+  StartOnClearedScreen();
   ViewState.FileName = PicturePath(file);
   ViewState.Format = ifTga;
   RenderImage();
@@ -60,7 +60,7 @@ void Grey(benchmark::State& state, const char* file) {
 }
 
 void Header(benchmark::State& state, const char* file) {
-  StartLikeTheViewer();
+  StartOnClearedScreen();
   const std::string name = SamplePath(file);
   bool ended = false;
   const int exitCode = RunProgram([&] {

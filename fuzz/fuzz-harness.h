@@ -1,12 +1,10 @@
 // What the fuzz targets share: the input as a file that the readers open by name, the programs'
 // start-up through the test double, the shown part as the render loops choose it, and the checks
-// that every run must pass.
+// that every run must pass. The viewer's start-up is StartLikeTheViewer (viewer-start.h).
 //
 //   InputName(extension)       the input's name, fuzz-input.<extension>: a file in the test
 //                              double's memory, never one on disk
 //   BindInput(name, data)      the fuzzer's bytes become that file's whole content
-//   StartLikeTheViewer(name)   a fresh double, then InitDisplay, StartProgramIdentity and
-//                              ResetViewState, as both programs start; ProgramName is name
 //   PlaceClipped(w, h, mode)   the shown part as the render loops' window placement gives it
 //                              in display mode 4 or 3 (Targa, QRT raw)
 //   PlaceWhole(w, h)           the whole picture, the widest part the contract allows (MTV
@@ -31,6 +29,7 @@
 #include "host/double/test-double.h"
 #include "platform/platform.h"
 #include "render/window-placement.h"
+#include "tests/support/viewer-start.h"
 
 namespace fuzz {
 
@@ -46,14 +45,6 @@ inline std::string InputName(const char* extension) {
 
 inline void BindInput(const std::string& name, const uint8_t* data, size_t size) {
   BindMemoryFile(name, std::string(reinterpret_cast<const char*>(data), size));
-}
-
-inline void StartLikeTheViewer(const char* executable) {
-  ResetTestDouble();
-  TestDouble.ExecutablePath = executable;
-  InitDisplay();
-  StartProgramIdentity();
-  ResetViewState();
 }
 
 // The window placement of the Targa and QRT raw render loops, on the screen of the mode.

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzz::InputName("pic");
   fuzz::BindInput(path, data, size);
-  fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
+  StartLikeTheViewer();
   const int exitCode = RunProgram([] {
     PicOpen(path);
     ImageSize size;

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = fuzz::InputName("pxl");
   fuzz::BindInput(path, data, size);
-  fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
+  StartLikeTheViewer();
   const int exitCode = RunProgram([] {
     PxlOpen(path);
     ImageSize size;

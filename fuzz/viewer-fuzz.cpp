@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& path = paths[format];
   fuzz::BindInput(path, data + 2 + 2 * keys, size - 2 - 2 * keys);
 
-  fuzz::StartLikeTheViewer("/bin/PICTOR.EXE");
+  StartLikeTheViewer();
   uint64_t due = 0;
   for (size_t k = 0; k < keys; ++k) {
     due += 64u * data[2 + 2 * k + 1];

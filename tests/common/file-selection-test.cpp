@@ -12,6 +12,7 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
+#include "tests/support/viewer-start.h"
 
 namespace {
 
@@ -39,12 +40,8 @@ class Selection : public ::testing::Test {
     fs::remove_all(dir_, ignored);
   }
   int Select(const std::string& argument) {
-    ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    StartLikeTheViewer();
     TestDouble.Arguments = {argument};
-    InitDisplay();
-    StartProgramIdentity();
-    ResetViewState();
     return RunProgram(SelectImageFile);
   }
   fs::path dir_, previous_;

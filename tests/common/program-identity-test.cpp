@@ -6,6 +6,7 @@
 
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
+#include "tests/support/viewer-start.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class Fatal : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.ExecutablePath = kViewerPath;
     InitDisplay();
     StartProgramIdentity();
   }

@@ -28,25 +28,26 @@ Outcome RunMarlet(const std::string& argument) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(out), ReadWholeFile(err)};
 }
 
+// The version is the build's (PICTOR_VERSION, from the project's version).
+const std::string kBanner = std::string("Marlet targa header display program  Version ") +
+                            PICTOR_VERSION + ".\nCopyright (c) 2026 the Pictor authors.\n\n";
+
 TEST(MarletBinary, WritesTheListOnStandardOutputAndEndsWith0) {
   const Outcome outcome = RunMarlet("others/ccm8.tga");
   EXPECT_EQ(outcome.ExitCode, 0);
-  EXPECT_EQ(outcome.Output,
-            "Marlet targa header display program  Version " PICTOR_VERSION ".\n"
-            "Copyright (c) 2026 the Pictor authors.\n"
-            "\n"
-            "Targa file header:\n"
-            "\n"
-            "  filename             = others/ccm8.tga\n"
-            "  image type           = TgaRleMap\n"
-            "  color map type       = 1\n"
-            "            entry size = 16\n"
-            "            index      = 0\n"
-            "            length     = 256\n"
-            "  image origin         = (0, 0) lower left\n"
-            "  image size           = 128 x 128\n"
-            "  pixel depth          = 8\n"
-            "  interleave factor    = 0\n");
+  EXPECT_EQ(outcome.Output, kBanner +
+                                "Targa file header:\n"
+                                "\n"
+                                "  filename             = others/ccm8.tga\n"
+                                "  image type           = TgaRleMap\n"
+                                "  color map type       = 1\n"
+                                "            entry size = 16\n"
+                                "            index      = 0\n"
+                                "            length     = 256\n"
+                                "  image origin         = (0, 0) lower left\n"
+                                "  image size           = 128 x 128\n"
+                                "  pixel depth          = 8\n"
+                                "  interleave factor    = 0\n");
   EXPECT_EQ(outcome.Error, "");
 }
 

@@ -17,50 +17,37 @@ namespace {
 
 using namespace readers_test;
 
-const char kBanner[] =
-    "Marlet targa header display program  Version " PICTOR_VERSION ".\n"
-    "Copyright (c) 2026 the Pictor authors.\n"
-    "\n";
+// The version is the build's (PICTOR_VERSION, from the project's version).
+const std::string kBanner = std::string("Marlet targa header display program  Version ") +
+                            PICTOR_VERSION + ".\nCopyright (c) 2026 the Pictor authors.\n\n";
 
-std::string TypeName(uint8_t type) {
-  switch (type) {
-    case 1:
-      return "TgaMap";
-    case 2:
-      return "TgaRGB";
-    case 3:
-      return "TgaMono";
-    case 9:
-      return "TgaRleMap";
-    case 10:
-      return "TgaRleRGB";
-    case 11:
-      return "TgaRleMono";
-    case 32:
-      return "TgaCompMap";
-    case 33:
-      return "TgaCompMap4";
-    default:
-      return "unknown";
-  }
+// The values of the twelve lines after the file's name, as the list must show them.
+struct Listed {
+  const char *Type, *MapType, *EntrySize, *Index, *Length, *Origin, *Size, *Depth, *Interleave;
+};
+
+std::string Listing(const std::string& name, const Listed& l) {
+  return kBanner + "Targa file header:\n\n" + "  filename             = " + name + "\n" +
+         "  image type           = " + l.Type + "\n" + "  color map type       = " + l.MapType +
+         "\n" + "            entry size = " + l.EntrySize + "\n" +
+         "            index      = " + l.Index + "\n" + "            length     = " + l.Length +
+         "\n" + "  image origin         = " + l.Origin + "\n" +
+         "  image size           = " + l.Size + "\n" + "  pixel depth          = " + l.Depth +
+         "\n" + "  interleave factor    = " + l.Interleave + "\n";
 }
 
-// The banner and the twelve lines, built from the fields independently of the tool.
-std::string ExpectedList(const std::string& name, const TgaFields& f) {
-  std::ostringstream out;
-  out << kBanner << "Targa file header:\n\n"
-      << "  filename             = " << name << "\n"
-      << "  image type           = " << TypeName(f.ImageType) << "\n"
-      << "  color map type       = " << int(f.MapType) << "\n"
-      << "            entry size = " << int(f.MapEntrySize) << "\n"
-      << "            index      = " << f.MapFirst << "\n"
-      << "            length     = " << f.MapLength << "\n"
-      << "  image origin         = (" << f.OriginX << ", " << f.OriginY << ") "
-      << ((f.Descriptor & 0x20) != 0 ? "upper left" : "lower left") << "\n"
-      << "  image size           = " << f.Width << " x " << f.Height << "\n"
-      << "  pixel depth          = " << int(f.PixelDepth) << "\n"
-      << "  interleave factor    = " << (f.Descriptor >> 6) << "\n";
-  return out.str();
+// The list's lines by label: "image type" -> "TgaRGB", and so on.
+std::map<std::string, std::string> ListedFields(const std::string& output) {
+  std::map<std::string, std::string> fields;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) {
+    const size_t equals = line.find(" = ");
+    if (equals == std::string::npos) continue;
+    const size_t label = line.find_first_not_of(' ');
+    fields[line.substr(label, line.find_last_not_of(' ', equals) + 1 - label)] =
+        line.substr(equals + 3);
+  }
+  return fields;
 }
 
 // Runs the tool in a folder on one argument, under its own file name.
@@ -106,36 +93,52 @@ TEST_F(Marlet, ListsThePublishedExampleExactly) {
 }
 
 TEST_F(Marlet, ListsEveryFieldAsStoredWithoutCheckingIt) {
-  const TgaFields cases[] = {
-      {.ImageType = 1},
-      {.ImageType = 3},
-      {.ImageType = 9},
-      {.ImageType = 10},
-      {.ImageType = 11},
-      {.ImageType = 32},
-      {.ImageType = 33},
-      {.ImageType = 7},
-      {.ImageType = 0},
-      {.ImageType = 255},
-      {.Descriptor = 0x28},  // upper left, interleave 0
-      {.Descriptor = 0x80},  // lower left, interleave 2
-      {.Descriptor = 0xDF},  // lower left, interleave 3
-      {.MapType = 200,
-       .MapFirst = 65535,
-       .MapLength = 40000,
-       .MapEntrySize = 12,
-       .OriginX = 65535,
-       .OriginY = 32768,
-       .Width = 65535,
-       .Height = 0,
-       .PixelDepth = 255},
-      {.Width = 0, .Height = 65535, .PixelDepth = 0},
+  // Unless given, the header is type 2, 1 x 1, 24 bits, upper left, no colour map.
+  const struct Case {
+    TgaFields Fields;
+    Listed Expected;
+  } cases[] = {
+      {{.ImageType = 1}, {"TgaMap", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 3}, {"TgaMono", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 9},
+       {"TgaRleMap", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 10},
+       {"TgaRleRGB", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 11},
+       {"TgaRleMono", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 32},
+       {"TgaCompMap", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 33},
+       {"TgaCompMap4", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 7}, {"unknown", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 0}, {"unknown", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.ImageType = 255},
+       {"unknown", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.Descriptor = 0x28},
+       {"TgaRGB", "0", "0", "0", "0", "(0, 0) upper left", "1 x 1", "24", "0"}},
+      {{.Descriptor = 0x80},
+       {"TgaRGB", "0", "0", "0", "0", "(0, 0) lower left", "1 x 1", "24", "2"}},
+      {{.Descriptor = 0xDF},
+       {"TgaRGB", "0", "0", "0", "0", "(0, 0) lower left", "1 x 1", "24", "3"}},
+      {{.MapType = 200,
+        .MapFirst = 65535,
+        .MapLength = 40000,
+        .MapEntrySize = 12,
+        .OriginX = 65535,
+        .OriginY = 32768,
+        .Width = 65535,
+        .Height = 0,
+        .PixelDepth = 255},
+       {"TgaRGB", "200", "12", "65535", "40000", "(65535, 32768) upper left", "65535 x 0", "255",
+        "0"}},
+      {{.Width = 0, .Height = 65535, .PixelDepth = 0},
+       {"TgaRGB", "0", "0", "0", "0", "(0, 0) upper left", "0 x 65535", "0", "0"}},
   };
   MemoryFiles files;
-  for (const TgaFields& fields : cases) {
-    files.Write("h.tga", TgaHeaderBytes(fields));
+  for (const Case& c : cases) {
+    files.Write("h.tga", TgaHeaderBytes(c.Fields));
     EXPECT_EQ(RunInMemory({"h.tga"}), 0) << TestDouble.Error;
-    EXPECT_EQ(TestDouble.Output, ExpectedList("h.tga", fields));
+    EXPECT_EQ(TestDouble.Output, Listing("h.tga", c.Expected));
   }
 }
 
@@ -151,23 +154,30 @@ TEST_F(Marlet, AgreesWithNetpbmOnEveryDumpedHeader) {
     const auto word = [&](const char* lo, const char* hi) {
       return uint16_t(dump.at(lo) + 256 * dump.at(hi));
     };
-    const TgaFields fields{
-        .IdLength = uint8_t(dump.at("IdLength")),
-        .MapType = uint8_t(dump.at("CoMapType")),
-        .ImageType = uint8_t(dump.at("ImgType")),
-        .MapFirst = word("Index_lo", "Index_hi"),
-        .MapLength = word("Length_lo", "Length_hi"),
-        .MapEntrySize = uint8_t(dump.at("CoSize")),
-        .OriginX = word("X_org_lo", "X_org_hi"),
-        .OriginY = word("Y_org_lo", "Y_org_hi"),
-        .Width = word("Width_lo", "Width_hi"),
-        .Height = word("Height_lo", "Height_hi"),
-        .PixelDepth = uint8_t(dump.at("PixelSize")),
-        .Descriptor = uint8_t(dump.at("AttBits") | dump.at("Rsrvd") << 4 | dump.at("OrgBit") << 5 |
-                              dump.at("IntrLve") << 6),
-    };
+    const auto number = [&](const char* field) { return std::to_string(dump.at(field)); };
+    // The names of the types that the dumped files have.
+    const std::map<int, std::string> typeNames = {{1, "TgaMap"},     {2, "TgaRGB"},
+                                                  {3, "TgaMono"},    {9, "TgaRleMap"},
+                                                  {10, "TgaRleRGB"}, {11, "TgaRleMono"}};
     EXPECT_EQ(RunOnData(file), 0) << file << ": " << TestDouble.Error;
-    EXPECT_EQ(TestDouble.Output, ExpectedList(file, fields));
+    SCOPED_TRACE(file);
+    const std::string head = kBanner + "Targa file header:\n\n  filename             = " + file;
+    EXPECT_EQ(TestDouble.Output.substr(0, head.size()), head);
+    std::map<std::string, std::string> listed = ListedFields(TestDouble.Output);
+    EXPECT_EQ(listed.size(), 10u);
+    EXPECT_EQ(listed["filename"], file);
+    EXPECT_EQ(listed["image type"], typeNames.at(dump.at("ImgType")));
+    EXPECT_EQ(listed["color map type"], number("CoMapType"));
+    EXPECT_EQ(listed["entry size"], number("CoSize"));
+    EXPECT_EQ(listed["index"], std::to_string(word("Index_lo", "Index_hi")));
+    EXPECT_EQ(listed["length"], std::to_string(word("Length_lo", "Length_hi")));
+    EXPECT_EQ(listed["image origin"], "(" + std::to_string(word("X_org_lo", "X_org_hi")) + ", " +
+                                          std::to_string(word("Y_org_lo", "Y_org_hi")) + ") " +
+                                          (dump.at("OrgBit") != 0 ? "upper left" : "lower left"));
+    EXPECT_EQ(listed["image size"], std::to_string(word("Width_lo", "Width_hi")) + " x " +
+                                        std::to_string(word("Height_lo", "Height_hi")));
+    EXPECT_EQ(listed["pixel depth"], number("PixelSize"));
+    EXPECT_EQ(listed["interleave factor"], number("IntrLve"));
   };
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("== ", 0) == 0) {
@@ -197,20 +207,12 @@ TEST_F(Marlet, ReadsAnyAcceptedNameAsATargaFile) {
   for (int i = 0; i < 64; ++i) file += char(0x41 + i % 26);
   files.Write("scene.pic", file);
   ASSERT_EQ(RunInMemory({"scene.pic"}), 0) << TestDouble.Error;
-  const auto byte = [&](size_t at) { return uint8_t(file[at]); };
-  const auto word = [&](size_t at) { return uint16_t(byte(at) | byte(at + 1) << 8); };
-  EXPECT_EQ(TestDouble.Output, ExpectedList("scene.pic", {.IdLength = byte(0),
-                                                          .MapType = byte(1),
-                                                          .ImageType = byte(2),
-                                                          .MapFirst = word(3),
-                                                          .MapLength = word(5),
-                                                          .MapEntrySize = byte(7),
-                                                          .OriginX = word(8),
-                                                          .OriginY = word(10),
-                                                          .Width = word(12),
-                                                          .Height = word(14),
-                                                          .PixelDepth = byte(16),
-                                                          .Descriptor = byte(17)}));
+  // The header's bytes are "640 480\nABCDEFGHIJ": ID length 36h, map type 34h, image type 30h,
+  // map index " 4", map length "80", entry size 0Ah, origin "AB" "CD", size "EF" "GH", depth
+  // "I", descriptor "J" (4Ah: lower left, interleave 1).
+  EXPECT_EQ(TestDouble.Output,
+            Listing("scene.pic", {"unknown", "52", "10", "13344", "12344",
+                                  "(16961, 17475) lower left", "17989 x 18503", "73", "1"}));
   EXPECT_NE(TestDouble.Output.find("= unknown\n"), std::string::npos);
   // One byte less and the ID field runs past the end.
   files.Write("short.pic", file.substr(0, 71));

@@ -24,6 +24,7 @@
 #include "readers/pxl-reader.h"
 #include "readers/raw-reader.h"
 #include "readers/targa-reader.h"
+#include "tests/support/viewer-start.h"
 
 namespace readers_test {
 
@@ -139,15 +140,6 @@ struct Decoded {
   TgaHeader Header;   // Targa only
   std::string Error;  // the double's standard error
 };
-
-// A fresh double and ViewState, as the programs have them after their start-up steps.
-inline void StartLikeTheViewer() {
-  ResetTestDouble();
-  TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
-  InitDisplay();
-  StartProgramIdentity();
-  ResetViewState();
-}
 
 // Shown size 0 means the whole picture.
 struct Shown {

@@ -213,7 +213,7 @@ TEST(TargaReader, AColourMappedFileWithoutTheMapBlockEndsWithAMessage) {
   for (const char* file :
        {"map-first-index-5.tga", "map-length-0-entry-size-12.tga", "rle-map-16-bit-indices.tga"}) {
     ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.ExecutablePath = kViewerPath;
     TestDouble.FailAllocationsOver = 1000;
     InitDisplay();
     StartProgramIdentity();

@@ -15,18 +15,11 @@
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
 #include "tests/render/picture-files.h"
+#include "tests/support/viewer-start.h"
 
 class Drawing : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
-    InitDisplay();
-    StartProgramIdentity();
-    ResetViewState();
-    SetMode(4);
-    ClearScreen();
-  }
+  void SetUp() override { StartOnClearedScreen(); }
 };
 
 inline void Draw(void (*loop)(), const std::string& path) {

@@ -11,6 +11,7 @@
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
 #include "tests/render/picture-files.h"
+#include "tests/support/viewer-start.h"
 #include "viewer/colour-statistics.h"
 #include "viewer/colour-tree.h"
 
@@ -23,7 +24,7 @@ class Run : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.ExecutablePath = kViewerPath;
     previous_ = std::filesystem::current_path();
     pictures::WriteTarga24("run.tga", pictures::Filled(32, 16, {200, 100, 50}));
     std::filesystem::current_path(pictures::PictureFolder());
@@ -68,7 +69,7 @@ TEST_F(Run, MemoryThatRunsOutDuringTheScanGivesTheCountWithAGreaterSign) {
   for (const int64_t blocks : {2, 0}) {
     SCOPED_TRACE(blocks);
     ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.ExecutablePath = kViewerPath;
     TestDouble.Arguments = {"many.tga"};
     PushKeys("q", 100000);
     // What is allocated before the scan begins is met.

@@ -8,22 +8,18 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
+#include "tests/support/viewer-start.h"
 
 namespace {
 
-const std::string kBanner =
-    "Pictor image viewer  Version " PICTOR_VERSION ".\n"
-    "Copyright (c) 2026 the Pictor authors.\n"
-    "\n";
+// The version is the build's (PICTOR_VERSION, from the project's version).
+const std::string kBanner = std::string("Pictor image viewer  Version ") + PICTOR_VERSION +
+                            ".\nCopyright (c) 2026 the Pictor authors.\n\n";
 
 class Report : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
-    InitDisplay();
-    StartProgramIdentity();
-    ResetViewState();
+    StartLikeTheViewer();
     ViewState.FileName = "scene.tga";
     Size(320, 200, 320, 200);
     ViewState.PixelDepth = 24;
