@@ -1,6 +1,6 @@
 // The test double's byte files: names bound to bytes in memory are served first, every other name
-// by the real POSIX files. A memory file refills the ByteFile's Buffer as a real read would, so
-// the readers' inline fast path runs unchanged.
+// by the real POSIX files. A memory file is the source below the same read-ahead as a real file's
+// (BufferedReadBytes), so the readers' inline fast path and its refills run unchanged.
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,29 +41,14 @@ void Forget(const ByteFile& file) {
   std::erase_if(memory.Open, [&](const OpenMemoryFile& open) { return open.File == &file; });
 }
 
-// As the real read: what is buffered, then large requests straight to the caller, else a refill
-// of the buffer; a file that ends first is error 100.
-void ReadFromMemory(ByteFile& file, OpenMemoryFile& open, uint8_t* out, size_t count) {
-  const size_t buffered = file.Filled - file.Position;
-  std::memcpy(out, file.Buffer + file.Position, buffered);
-  out += buffered;
-  count -= buffered;
-  file.Position = file.Filled = 0;
+// The read of an open memory file: up to count of the bytes not yet read.
+size_t ReadSomeFromMemory(ByteFile& file, uint8_t* into, size_t count) {
+  OpenMemoryFile& open = *OpenedInMemory(file);
   const std::string& content = *open.Content;
-  const size_t left = content.size() - open.Next;
-  if (count >= sizeof file.Buffer) {
-    const size_t got = std::min(left, count);
-    std::memcpy(out, content.data() + open.Next, got);
-    open.Next += got;
-    if (got < count) RunTimeIoError(kReadPastEnd, file.Name);
-    return;
-  }
-  file.Filled = std::min(left, sizeof file.Buffer);
-  std::memcpy(file.Buffer, content.data() + open.Next, file.Filled);
-  open.Next += file.Filled;
-  if (file.Filled < count) RunTimeIoError(kReadPastEnd, file.Name);
-  std::memcpy(out, file.Buffer, count);
-  file.Position = count;
+  const size_t got = std::min(content.size() - open.Next, count);
+  std::memcpy(into, content.data() + open.Next, got);
+  open.Next += got;
+  return got;
 }
 
 }  // namespace
@@ -77,6 +62,7 @@ void UnbindMemoryFiles() {
 }
 
 void ResetByteFile(ByteFile& file) {
+  if (TestDouble.OnOpen) TestDouble.OnOpen(file.Name);
   const auto bound = memory.Bound.find(file.Name);
   if (bound == memory.Bound.end()) {
     Forget(file);
@@ -103,8 +89,8 @@ void CloseByteFile(ByteFile& file) {
 }
 
 void ReadBytesSlow(ByteFile& file, void* into, size_t count) {
-  if (OpenMemoryFile* open = OpenedInMemory(file)) {
-    ReadFromMemory(file, *open, static_cast<uint8_t*>(into), count);
+  if (OpenedInMemory(file) != nullptr) {
+    BufferedReadBytes(file, into, count, ReadSomeFromMemory);
   } else {
     PosixReadBytesSlow(file, into, count);
   }

@@ -57,6 +57,9 @@ struct TestDoubleRecord {
   int64_t FailAllocationsAfter = -1;  // this many requests are met, every later one fails
                                       // (-1: none), counted from the reset
   int64_t Allocations = 0;            // requests so far, met or not
+  // Files: called with the file's name as each byte file is about to be opened (ResetByteFile),
+  // so that a test may change the file just before the program opens it.
+  std::function<void(const std::string& name)> OnOpen;
   // Speaker: SpeakerOn gives {hertz, 0}, SpeakerOff {0, 0}, Delay {0, ms}.
   std::vector<Tone> Tones;
 };

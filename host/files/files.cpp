@@ -49,7 +49,7 @@ void PosixCloseByteFile(ByteFile& file) {
 }
 
 // Reads up to count bytes; gives the number read, 0 only at the end of the file.
-static size_t ReadSome(ByteFile& file, uint8_t* into, size_t count) {
+static size_t PosixReadSome(ByteFile& file, uint8_t* into, size_t count) {
   if (file.Descriptor < 0) RunTimeIoError(EBADF, file.Name);
   for (;;) {
     const ssize_t got = read(file.Descriptor, into, count);
@@ -59,6 +59,10 @@ static size_t ReadSome(ByteFile& file, uint8_t* into, size_t count) {
 }
 
 void PosixReadBytesSlow(ByteFile& file, void* into, size_t count) {
+  BufferedReadBytes(file, into, count, PosixReadSome);
+}
+
+void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes readSome) {
   uint8_t* out = static_cast<uint8_t*>(into);
   const size_t buffered = file.Filled - file.Position;
   std::memcpy(out, file.Buffer + file.Position, buffered);
@@ -66,13 +70,13 @@ void PosixReadBytesSlow(ByteFile& file, void* into, size_t count) {
   count -= buffered;
   file.Position = file.Filled = 0;
   while (count >= sizeof file.Buffer) {  // large requests go straight to the caller's memory
-    const size_t got = ReadSome(file, out, count);
+    const size_t got = readSome(file, out, count);
     if (got == 0) RunTimeIoError(kReadPastEnd, file.Name);
     out += got;
     count -= got;
   }
   while (file.Filled < count) {
-    const size_t got = ReadSome(file, file.Buffer + file.Filled, sizeof file.Buffer - file.Filled);
+    const size_t got = readSome(file, file.Buffer + file.Filled, sizeof file.Buffer - file.Filled);
     if (got == 0) RunTimeIoError(kReadPastEnd, file.Name);
     file.Filled += got;
   }

@@ -2,7 +2,8 @@
 // The Linux host serves the platform's calls (ResetByteFile, CloseByteFile, ReadBytesSlow,
 // FindFirstEntry) with these directly; the test double serves its memory files first and falls
 // back to these for every other name. AssignByteFile, which opens nothing, is defined here once
-// for both.
+// for both. The read-ahead of ByteFile's Buffer is BufferedReadBytes, one for both: the double's
+// memory files swap in below it, as the source of the bytes.
 #pragma once
 
 #include <cstddef>
@@ -14,5 +15,12 @@
 void PosixResetByteFile(ByteFile& file);
 void PosixCloseByteFile(ByteFile& file);
 void PosixReadBytesSlow(ByteFile& file, void* into, size_t count);
+
+// Where a byte file's bytes come from: reads up to count bytes into into and gives the number
+// read, 0 only at the end of the file; a failure ends the program with its I/O error.
+using ReadSomeBytes = size_t (*)(ByteFile& file, uint8_t* into, size_t count);
+// ReadBytes past the buffer: what is buffered, then large requests straight to the caller's
+// memory, else the buffer refilled from the source; a file that ends first is error 100.
+void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes readSome);
 // The attribute byte of FindFirstEntry, made from the file's status; false for a missing name.
 bool PosixFindFirstEntry(std::string_view name, uint8_t& attributes);

@@ -13,14 +13,10 @@
 #include <functional>
 #include <string>
 
-#include "common/file-selection.h"
 #include "common/program-identity.h"
-#include "common/view-state.h"
-#include "display/display-modes.h"
 #include "host/double/test-double.h"
+#include "tests/support/viewer-start.h"
 #include "viewer/pictor.h"
-#include "viewer/statistics-report.h"
-#include "viewer/view-loop.h"
 
 namespace {
 
@@ -86,7 +82,7 @@ struct Case {
 };
 
 // Each sample in each format, the fault between the selection and the first drawing: the
-// viewer's run as PictorMain has it, with the fault after SelectImageFile.
+// viewer's whole run, the fault just before the first drawing opens the file.
 TEST(FileFaults, AfterTheSelectionTheDrawingEndsWithTheIoErrorOfItsOpenOrRead) {
   const Case cases[] = {
       {"scene.tga", "tga", Fault::Removed, ENOENT},
@@ -113,21 +109,15 @@ TEST(FileFaults, AfterTheSelectionTheDrawingEndsWithTheIoErrorOfItsOpenOrRead) {
     if (c.What == Fault::NoReadPermission && geteuid() == 0) continue;
     const Picture picture(c.Sample, c.Extension);
     ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.ExecutablePath = kViewerPath;
     TestDouble.Arguments = {picture.Path()};
-    const int exitCode = RunProgram([&] {
-      InitDisplay();
-      StartProgramIdentity();
-      ResetViewState();
-      SelectImageFile();
-      Apply(c.What, picture.Path());
-      SetMode(4);
-      ClearScreen();
-      RenderImage();
-      ViewLoop();
-      SetMode(1);
-      ReportStatistics();
-    });
+    int opens = 0;
+    TestDouble.OnOpen = [&](const std::string& name) {
+      EXPECT_EQ(name, picture.Path());
+      if (++opens == 1) Apply(c.What, picture.Path());
+    };
+    const int exitCode = RunProgram(PictorMain);
+    EXPECT_GE(opens, 1);  // the fault came
     EXPECT_EQ(exitCode, c.ErrorNumber);
     EXPECT_EQ(TestDouble.Error, IoErrorLine(c.ErrorNumber, picture.Path()));
     EXPECT_EQ(TestDouble.Output, "");
@@ -166,7 +156,7 @@ TEST(FileFaults, LaterFaultsEndTheRunWhereTheFileIsNextRead) {
                  std::to_string(c.AtPoll));
     const Picture picture(c.Sample, c.Extension);
     ResetTestDouble();
-    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+    TestDouble.ExecutablePath = kViewerPath;
     TestDouble.Arguments = {picture.Path()};
     uint64_t due = c.AtPoll + 1;
     for (const char* key = c.Keys; *key != 0; ++key, due += 10'000) {
