@@ -19,7 +19,10 @@ import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import view_checks as v  # noqa: E402
+
+SKIP = v.SKIP
 CHANGING_CALLS = re.compile(
     r'^\d+\s+(creat|unlink|unlinkat|rename|renameat|renameat2|mkdir|mkdirat|rmdir|link|'
     r'linkat|symlink|symlinkat|mknod|mknodat|truncate|ftruncate|chmod|fchmod|fchmodat|chown|'
@@ -31,21 +34,9 @@ TRACED = '%file,ftruncate,fchmod,fchown'
 
 def start_x_server():
     """A private Xvfb and its display name, or (None, None) without Xvfb or xdotool."""
-    if shutil.which('Xvfb') is None or shutil.which('xdotool') is None:
+    if not v.have_tools('Xvfb', 'xdotool'):
         return None, None
-    read, write = os.pipe()
-    server = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '1280x1024x24',
-                               '-nolisten', 'tcp', '-noreset'], pass_fds=[write],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b''
-    with os.fdopen(read, 'rb') as answer:
-        while not number.endswith(b'\n'):
-            got = answer.read(1)
-            if not got:
-                return None, None
-            number += got
-    return server, ':' + number.decode().strip()
+    return v.start_xvfb(1280, 1024)
 
 
 def main():

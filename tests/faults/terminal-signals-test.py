@@ -23,57 +23,16 @@ import sys
 import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import view_checks as v  # noqa: E402
 
-
-def fail(message):
-    print('FAIL ' + message)
-    sys.exit(1)
+SKIP = v.SKIP
+fail = v.fail
+settings_written = v.settings_written
 
 
 def wait_until(check, timeout, what):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.02)
-    fail('no %s within %g s' % (what, timeout))
-
-
-class Tmux:
-    """A tmux server of its own, on a socket in the work folder."""
-
-    def __init__(self, work):
-        self.socket = os.path.join(work, 'tmux-socket')
-
-    def __call__(self, *arguments):
-        return subprocess.run(['tmux', '-S', self.socket] + list(arguments), check=True,
-                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                              text=True).stdout
-
-    def start(self, name, command, directory):
-        self('new-session', '-d', '-s', name, '-x', '100', '-y', '40', '-c', directory, command)
-
-    def pane(self, name, field):
-        return self('display-message', '-p', '-t', name, '#{%s}' % field).strip()
-
-    def text(self, name):
-        return self('capture-pane', '-p', '-t', name)
-
-    def stop(self):
-        subprocess.run(['tmux', '-S', self.socket, 'kill-server'], stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-
-
-def settings_written(path):
-    """Whether stty has finished writing its line to path: the shell creates the file before
-    stty runs, so it can exist while still empty."""
-    try:
-        with open(path) as f:
-            return f.read().endswith('\n')
-    except OSError:
-        return False
+    return v.wait_until(check, timeout, what, interval=0.02)
 
 
 def child_of(parent, program):
@@ -115,7 +74,7 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
     command = ("sh -c 'stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
                "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=%s %s %s; echo \"exit $?\"; "
                "stty -g > after; exec sleep 600'" % (slow_reads, pictor, picture))
-    tmux.start(name, command, work)
+    tmux.start(name, 100, 40, command, work)
     shell = int(tmux.pane(name, 'pane_pid'))
     pid = wait_until(lambda: child_of(shell, pictor), 10, 'viewer process (%s)' % name)
     # A drawing holds the file open; the loop comes after the first drawing has closed it.
@@ -166,7 +125,7 @@ def main():
         print('SKIPPED: tmux is not installed')
         return SKIP
     work = tempfile.mkdtemp(prefix='pictor-signals-')
-    tmux = Tmux(work)
+    tmux = v.Tmux()
     views = []
     try:
         # A session that outlives the cases: killing a case's session then never takes the

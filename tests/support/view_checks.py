@@ -7,6 +7,7 @@ library is needed, so the checks run wherever the programs build.
 """
 
 import os
+import shutil
 import signal
 import struct
 import subprocess
@@ -31,6 +32,11 @@ def need_tools(*tools):
     for tool in tools:
         if subprocess.run(["sh", "-c", "command -v " + tool], capture_output=True).returncode:
             fail(tool + " is not installed (tools/install-deps installs it)")
+
+
+def have_tools(*tools):
+    """Whether every one of the tools is installed."""
+    return all(shutil.which(tool) is not None for tool in tools)
 
 
 def want_tools(*tools):
@@ -267,6 +273,28 @@ def expected_cells(picture, columns, rows):
 # A private X server
 
 
+def start_xvfb(width=1280, height=1024, access=()):
+    """Xvfb on a display number of its own choosing, its screen width × height in 24 bits:
+    (the process, the display's name), or (None, None) when it does not start. access are
+    further options of the server (its authority file)."""
+    read, write = os.pipe()
+    process = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
+         "-nolisten", "tcp", "-noreset"] + list(access),
+        pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    number = b""
+    with os.fdopen(read, "rb") as answer:
+        while not number.endswith(b"\n"):
+            got = answer.read(1)
+            if not got:
+                process.kill()
+                process.wait()
+                return None, None
+            number += got
+    return process, ":" + number.decode().strip()
+
+
 class XServer:
     """Xvfb on a display number of its own choosing, with the environment that reaches it.
     With authority (a folder), the server takes only clients that bring the cookie of the
@@ -279,21 +307,11 @@ class XServer:
             self.authority = os.path.join(authority, "Xauthority")
             write_authority(self.authority, os.urandom(16))
             access = ["-auth", self.authority]
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
-             "-nolisten", "tcp", "-noreset"] + access,
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as answer:
-            while not number.endswith(b"\n"):
-                got = answer.read(1)
-                if not got:
-                    fail("Xvfb did not start")
-                number += got
+        self.process, display = start_xvfb(width, height, access)
+        if self.process is None:
+            fail("Xvfb did not start")
         self.env = dict(os.environ)
-        self.env["DISPLAY"] = ":" + number.decode().strip()
+        self.env["DISPLAY"] = display
         self.env.pop("WAYLAND_DISPLAY", None)
         if authority is not None:
             self.env["XAUTHORITY"] = self.authority
@@ -392,6 +410,9 @@ def wait_for_screenshot(x, window, want, timeout, what):
 
 
 class Tmux:
+    """A tmux server of the test's own, without a configuration file; no display reaches its
+    panes."""
+
     def __init__(self):
         need_tools("tmux")
         self.socket = "pictor-test-%d" % os.getpid()
