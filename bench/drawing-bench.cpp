@@ -9,6 +9,7 @@
 
 #include "bench/bench-support.h"
 #include "machine/board-bus.h"
+#include "machine/machine.h"
 #include "viewer/view-loop.h"
 
 namespace bench {
@@ -35,11 +36,11 @@ void Draw(benchmark::State& state, const DrawnSample& sample) {
   bool ended = false;
   const int exitCode = RunProgram([&] {
     RenderImage();  // once before the clock: the file in the page cache, the board's mode set
-    const uint64_t writesBefore = board_bus::Port.Changes;
+    const uint64_t writesBefore = TheMachine.Port.Changes;
     for (auto _ : state) RenderImage();
     ended = true;
     if (uint32_t{ViewState.ShownWidth} * ViewState.ShownHeight != sample.Pixels ||
-        board_bus::Port.Changes - writesBefore < uint64_t{sample.Pixels} * state.iterations()) {
+        TheMachine.Port.Changes - writesBefore < uint64_t{sample.Pixels} * state.iterations()) {
       state.SkipWithError("the drawing did not reach every pixel");
     }
   });

@@ -15,6 +15,7 @@
 #include "display/display-modes.h"
 #include "fuzz/fuzz-harness.h"
 #include "machine/board-bus.h"
+#include "machine/machine.h"
 #include "viewer/statistics-report.h"
 #include "viewer/view-loop.h"
 
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   fuzz::CheckEnd(exitCode);
   for (uint32_t word = kScreenWords; word < board_bus::kDisplayWords; ++word) {
-    if (board_bus::DisplayMemory[word] != 0) fuzz::Broken("a write below the screen");
+    if (TheMachine.DisplayMemory[word] != 0) fuzz::Broken("a write below the screen");
   }
   if (exitCode == 0 && (ViewState.WindowX + ViewState.ShownWidth > 640 ||
                         ViewState.WindowY + ViewState.ShownHeight > 480)) {

@@ -19,26 +19,13 @@
 #include <cstdint>
 
 #include "machine/board-registers.h"
+#include "machine/machine.h"
 
 namespace board_bus {
 
 using board_registers::kDisplayBits;
 using board_registers::kDisplayWords;
 using board_registers::kHstdataPc;
-
-// The host interface's state as the fast path needs it; board.cpp keeps it in step with HSTCTL.
-struct HostPort {
-  uint32_t Address = 0;    // HSTADRH:HSTADRL, a bit address; the low four bits are ignored
-  uint32_t ReadStep = 0;   // 10h while INCR is set, else 0
-  uint32_t WriteStep = 0;  // 10h while INCW is set, else 0
-  // The fast path serves addresses below this: kDisplayBits normally, 0 while the accesses are
-  // being traced, so that every access then takes the out-of-line path.
-  uint32_t FastLimit = kDisplayBits;
-  uint64_t Changes = 0;  // grows with every write that may change the picture
-};
-
-extern HostPort Port;
-extern uint16_t DisplayMemory[kDisplayWords];
 
 uint16_t SlowRead(uint32_t pcAddress);
 void SlowWrite(uint32_t pcAddress, uint16_t word);
@@ -47,6 +34,8 @@ void SlowWrite(uint32_t pcAddress, uint16_t word);
 
 inline uint16_t HostBusRead(uint32_t pcAddress) {
   using namespace board_bus;
+  HostPort& Port = TheMachine.Port;
+  uint16_t* const DisplayMemory = TheMachine.DisplayMemory;
   const uint32_t address = Port.Address;
   if (pcAddress == kHstdataPc && address < Port.FastLimit) [[likely]] {
     Port.Address = address + Port.ReadStep;
@@ -57,6 +46,8 @@ inline uint16_t HostBusRead(uint32_t pcAddress) {
 
 inline void HostBusWrite(uint32_t pcAddress, uint16_t word) {
   using namespace board_bus;
+  HostPort& Port = TheMachine.Port;
+  uint16_t* const DisplayMemory = TheMachine.DisplayMemory;
   const uint32_t address = Port.Address;
   if (pcAddress == kHstdataPc && address < Port.FastLimit) [[likely]] {
     DisplayMemory[address >> 4] = word;
@@ -69,6 +60,8 @@ inline void HostBusWrite(uint32_t pcAddress, uint16_t word) {
 
 inline void HostBusWritePair(uint32_t pcAddress, uint16_t first, uint16_t second) {
   using namespace board_bus;
+  HostPort& Port = TheMachine.Port;
+  uint16_t* const DisplayMemory = TheMachine.DisplayMemory;
   const uint32_t address = Port.Address;
   const uint32_t step = Port.WriteStep;
   // Both words in display memory (the sum taken in 64 bits, so that it cannot wrap).

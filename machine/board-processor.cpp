@@ -21,15 +21,16 @@
 #include "machine/board-registers.h"
 #include "machine/board.h"
 #include "machine/machine-hooks.h"
-
-BoardProcessor BoardCpu;
+#include "machine/machine.h"
 
 namespace {
 
-using board_bus::DisplayMemory;
-using board_bus::Port;
 using board_registers::kDisplayBits;
 using board_registers::kNmiVector;
+
+// The machine's parts that the processor works on.
+constexpr HostPort& Port = TheMachine.Port;
+constexpr auto& DisplayMemory = TheMachine.DisplayMemory;
 
 uint16_t Fetch(uint32_t at) {
   return at < kDisplayBits ? DisplayMemory[at >> 4] : BoardRead(at);
@@ -66,7 +67,7 @@ void WriteField(uint32_t address, uint32_t value, unsigned size) {
 }
 
 uint32_t Status() {
-  const BoardProcessor& cpu = BoardCpu;
+  const BoardProcessor& cpu = TheMachine.Processor;
   return uint32_t(cpu.N) << 31 | uint32_t(cpu.C) << 30 | uint32_t(cpu.Z) << 29 |
          uint32_t(cpu.V) << 28 | uint32_t(cpu.FieldExtend[1]) << 11 |
          uint32_t(cpu.FieldSize[1] & 31) << 6 | uint32_t(cpu.FieldExtend[0]) << 5 |
@@ -74,8 +75,8 @@ uint32_t Status() {
 }
 
 void Push(uint32_t value) {
-  const uint32_t sp = BoardCpu.Register(0, 15) - 32;
-  BoardCpu.Register(0, 15) = sp;
+  const uint32_t sp = TheMachine.Processor.Register(0, 15) - 32;
+  TheMachine.Processor.Register(0, 15) = sp;
   WriteField(sp, value, 32);
 }
 
@@ -127,8 +128,8 @@ void Stop(const char* why, uint32_t at, uint16_t op) {
   char line[160];
   std::snprintf(line, sizeof line, "board: processor stopped at %08Xh (instruction %04Xh): %s",
                 static_cast<unsigned>(at), static_cast<unsigned>(op), why);
-  BoardCpu.Fault = line;
-  if (MachineHooks.ProcessorFault != nullptr) MachineHooks.ProcessorFault(line);
+  TheMachine.Processor.Fault = line;
+  if (TheMachine.Hooks.ProcessorFault != nullptr) TheMachine.Hooks.ProcessorFault(line);
   HaltBoardProcessor();
 }
 
@@ -152,7 +153,7 @@ uint32_t FillTurns(uint32_t at, uint16_t op, uint32_t address, uint64_t steps, u
   const unsigned rs = kRegisterIndex[(op & 0x10) | ((op >> 5) & 15)];
   counter = kRegisterIndex[sub & 0x1F];
   if (rs == rd || counter == rd || counter == rs) return 0;
-  const uint32_t count = BoardCpu.Registers[counter];
+  const uint32_t count = TheMachine.Processor.Registers[counter];
   uint64_t turns = count != 0 ? count : uint64_t(1) << 32;
   turns = std::min<uint64_t>(turns, (limit - steps + 1) / 4);
   turns = std::min<uint64_t>(turns, (kDisplayBits - address) / 16);
@@ -164,10 +165,11 @@ uint32_t FillTurns(uint32_t at, uint16_t op, uint32_t address, uint64_t steps, u
   return static_cast<uint32_t>(turns);
 }
 
-// The hot state lives in locals while the program runs and goes back into BoardCpu at the end;
-// only a write outside display memory (which may halt the processor) looks at BoardCpu between.
+// The hot state lives in locals while the program runs and goes back into TheMachine.Processor at
+// the end; only a write outside display memory (which may halt the processor) looks at
+// TheMachine.Processor between.
 void RunBoardProcessor(bool takeNmi, bool saveContext) {
-  BoardProcessor& cpu = BoardCpu;
+  BoardProcessor& cpu = TheMachine.Processor;
   cpu.Running = true;
   cpu.Steps = 0;
   cpu.Fault.clear();

@@ -4,6 +4,7 @@
 
 #include "machine/board-registers.h"
 #include "machine/board.h"
+#include "machine/machine.h"
 #include "machine/vga.h"
 
 namespace {
@@ -38,7 +39,7 @@ uint8_t Widen5(uint32_t v) {
 
 // A word as the video shift reads it: straight from display memory where it lies there.
 uint16_t VideoWord(uint32_t bitAddress) {
-  using board_bus::DisplayMemory;
+  const auto& DisplayMemory = TheMachine.DisplayMemory;
   return bitAddress < kDisplayBits ? DisplayMemory[bitAddress >> 4] : BoardRead(bitAddress);
 }
 
@@ -106,7 +107,7 @@ void DecodeBoardVideo(VideoFrame& frame) {
         (stage == 0x37 || stage == 0xCF)) {
       // The usual rows, the true-colour modes' lines that lie in display memory, straight
       // from its words.
-      const uint16_t* word = board_bus::DisplayMemory + (address >> 4);
+      const uint16_t* word = TheMachine.DisplayMemory + (address >> 4);
       if (bits == 32 && stage == 0x37) {
         for (uint32_t x = 0; x < frame.Width; ++x, word += 2, out += 3) {
           out[0] = uint8_t(word[0] >> 8), out[1] = uint8_t(word[0]), out[2] = uint8_t(word[1]);

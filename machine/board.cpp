@@ -6,29 +6,19 @@
 #include "machine/board-registers.h"
 #include "machine/bus-trace.h"
 
-namespace board_bus {
-HostPort Port;
-uint16_t DisplayMemory[kDisplayWords];
-}  // namespace board_bus
+#include "machine/machine.h"
 
-using board_bus::DisplayMemory;
 using board_bus::kDisplayBits;
-using board_bus::Port;
 
 namespace {
 
 using namespace board_registers;
 
-struct BoardState {
-  uint16_t Control = kHlt;  // HSTCTL
-  uint16_t Io[kIoWords] = {};
-  uint16_t Vectors[kVectorWords] = {};
-  uint16_t VideoSelect = kTextVideoSelect;
-  uint16_t PixelFormat = kTextPixelFormat;
-  uint16_t ColourStage = kTextColourStage;
-};
-
-BoardState board;
+// The machine's parts that this file serves.
+constexpr HostPort& Port = TheMachine.Port;
+constexpr auto& DisplayMemory = TheMachine.DisplayMemory;
+constexpr BoardRegisters& board = TheMachine.Board;
+constexpr BoardProcessor& cpu = TheMachine.Processor;
 
 void UpdateSteps() {
   Port.ReadStep = (board.Control & kIncr) ? 0x10 : 0;
@@ -40,10 +30,10 @@ void SetControl(uint16_t value) {
   board.Control = value;
   UpdateSteps();
   if (value & kHlt) {
-    BoardCpu.Running = false;
+    cpu.Running = false;
     return;
   }
-  if (BoardCpu.Running) return;  // the processor is releasing itself again: nothing new
+  if (cpu.Running) return;  // the processor is releasing itself again: nothing new
   const bool nmi = (value & kNmi) != 0;
   if (nmi) board.Control &= uint16_t(~kNmi);  // taken
   RunBoardProcessor(nmi, (value & kNmim) == 0);
@@ -119,12 +109,14 @@ uint16_t board_bus::SlowRead(uint32_t pcAddress) {
       word = uint16_t(Port.Address >> 16);
     }
   }
-  if (BusTrace != nullptr) BusTrace->push_back({BusEvent::HostRead, pcAddress, word});
+  if (TheMachine.Trace != nullptr)
+    TheMachine.Trace->push_back({BusEvent::HostRead, pcAddress, word});
   return word;
 }
 
 void board_bus::SlowWrite(uint32_t pcAddress, uint16_t word) {
-  if (BusTrace != nullptr) BusTrace->push_back({BusEvent::HostWrite, pcAddress, word});
+  if (TheMachine.Trace != nullptr)
+    TheMachine.Trace->push_back({BusEvent::HostWrite, pcAddress, word});
   if (pcAddress < kHostWindowFirst || pcAddress >= kHostWindowEnd) return;
   if (pcAddress < kHstctlPage) {
     // The address advances after the write, also when the write itself changes HSTCTL.
@@ -152,12 +144,12 @@ void HaltBoardProcessor() {
 }
 
 void ResetBoard() {
-  board = BoardState();
+  board = BoardRegisters();
   std::memset(DisplayMemory, 0, sizeof DisplayMemory);
   const uint64_t changes = Port.Changes;
-  Port = board_bus::HostPort();
+  Port = HostPort();
   Port.Changes = changes + 1;  // the count only grows
   TraceBus(nullptr);
   UpdateSteps();
-  BoardCpu = BoardProcessor();
+  cpu = BoardProcessor();
 }

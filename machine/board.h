@@ -74,6 +74,7 @@
 #include <string>
 
 #include "machine/board-bus.h"
+#include "machine/machine.h"
 #include "machine/video-frame.h"
 
 void ResetBoard();
@@ -86,22 +87,7 @@ void BoardWrite(uint32_t bitAddress, uint16_t word);
 uint16_t BoardHostControl();  // HSTCTL
 uint32_t BoardHostAddress();  // HSTADRH:HSTADRL
 
-// The processor's state, for the tests and the diagnostics.
-struct BoardProcessor {
-  uint32_t Registers[31] = {};  // A0 .. A14, B0 .. B14, then SP, register 15 of both files
-  uint32_t PC = 0;              // bit address of the next instruction
-  bool N = false, C = false, Z = false, V = false;
-  uint8_t FieldSize[2] = {16, 32};  // FS0, FS1: 1 to 32 (status 00000010h, as after reset)
-  bool FieldExtend[2] = {};         // FE0, FE1
-  bool Running = false;
-  uint64_t Steps = 0;               // instructions executed in the last run
-  uint64_t StepLimit = 16'000'000;  // a run stops with a diagnostic after this many
-  std::string Fault;                // the last diagnostic, empty if none
-
-  // Register n (0 to 15) of file 0 (A) or 1 (B).
-  uint32_t& Register(unsigned file, unsigned n) { return Registers[n == 15 ? 30 : file * 15 + n]; }
-};
-extern BoardProcessor BoardCpu;
+// The processor's state, for the tests and the diagnostics, is TheMachine.Processor (machine.h).
 
 // Video output (board-video.cpp): whether the board, not the VGA, drives the screen, and the
 // picture it shows.

@@ -1,10 +1,9 @@
 #include "machine/bus-trace.h"
 
 #include "machine/board-bus.h"
-
-std::vector<BusEvent>* BusTrace = nullptr;
+#include "machine/machine.h"
 
 void TraceBus(std::vector<BusEvent>* into) {
-  BusTrace = into;
-  board_bus::Port.FastLimit = into != nullptr ? 0 : board_bus::kDisplayBits;
+  TheMachine.Trace = into;
+  TheMachine.Port.FastLimit = into != nullptr ? 0 : board_bus::kDisplayBits;
 }

@@ -18,6 +18,4 @@ struct BusEvent {
   bool operator==(const BusEvent&) const = default;
 };
 
-extern std::vector<BusEvent>* BusTrace;
-
 void TraceBus(std::vector<BusEvent>* into);

@@ -1,9 +1,9 @@
 // What the emulated machine tells its host. The machine never prints or reaches a screen itself:
-// it calls these hooks, which the host installs at start-up (the Linux host, the test double).
-// A hook left empty is not called.
+// it calls these hooks, which the host installs at start-up in TheMachine.Hooks (machine.h: the
+// Linux host, the test double). A hook left empty is not called.
 //
 //   ProcessorFault   the board's processor stopped on something it cannot run; the one line
-//                    of diagnostic, also kept in BoardCpu.Fault
+//                    of diagnostic, also kept in TheMachine.Processor.Fault
 //   TextModeSet      the video BIOS set the text mode; clear is false when AL bit 7 asked to
 //                    keep the screen's contents
 #pragma once
@@ -14,5 +14,3 @@ struct MachineHookTable {
   void (*ProcessorFault)(std::string_view diagnostic) = nullptr;
   void (*TextModeSet)(bool clear) = nullptr;
 };
-
-extern MachineHookTable MachineHooks;

@@ -5,38 +5,22 @@
 
 #include "machine/bus-trace.h"
 #include "machine/machine-hooks.h"
+#include "machine/machine.h"
 #include "machine/video-bios.h"
 
 namespace {
 
-constexpr uint16_t kWidth = 320, kHeight = 200;
+constexpr uint16_t kWidth = kVgaWidth, kHeight = kVgaHeight;
 
-struct VgaState {
-  bool Graphics = false;
-  uint8_t Memory[kWidth * kHeight] = {};
-  VgaColour Palette[256];
-  uint8_t PixelMask = 0xFF;
-  uint64_t Changes = 0;
-
-  VgaState() { LoadDefaultPalette(); }
-  // The BIOS's default palette of every mode set, here a grey ramp, and the mask that shows it.
-  void LoadDefaultPalette() {
-    for (int i = 0; i < 256; ++i) {
-      const uint8_t level = uint8_t(i >> 2);
-      Palette[i] = {level, level, level};
-    }
-    PixelMask = 0xFF;
-  }
-};
-
-VgaState vga;
+// The machine's part that this file serves.
+constexpr VgaState& vga = TheMachine.Vga;
 
 void SetVideoMode(uint8_t al) {
   const bool keep = (al & 0x80) != 0;
   switch (al & 0x7F) {
     case 0x03:
       vga.Graphics = false;
-      if (MachineHooks.TextModeSet != nullptr) MachineHooks.TextModeSet(!keep);
+      if (TheMachine.Hooks.TextModeSet != nullptr) TheMachine.Hooks.TextModeSet(!keep);
       break;
     case 0x13:
       vga.Graphics = true;
@@ -58,7 +42,8 @@ void ResetVga() {
 }
 
 void VideoBios(BiosRegisters& registers) {
-  if (BusTrace != nullptr) BusTrace->push_back({BusEvent::VideoBios, 0x10, registers.AX});
+  if (TheMachine.Trace != nullptr)
+    TheMachine.Trace->push_back({BusEvent::VideoBios, 0x10, registers.AX});
   const uint8_t ah = registers.AX >> 8, al = registers.AX & 0xFF;
   const uint16_t x = registers.CX, y = registers.DX;
   switch (ah) {
@@ -90,7 +75,7 @@ void VideoBios(BiosRegisters& registers) {
 }
 
 void PortOut(uint16_t port, uint8_t value) {
-  if (BusTrace != nullptr) BusTrace->push_back({BusEvent::PortOut, port, value});
+  if (TheMachine.Trace != nullptr) TheMachine.Trace->push_back({BusEvent::PortOut, port, value});
   if (port == 0x3C6) {
     vga.PixelMask = value;
     ++vga.Changes;

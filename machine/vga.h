@@ -19,11 +19,10 @@
 
 #include <cstdint>
 
+#include "machine/machine.h"
 #include "machine/video-frame.h"
 
-struct VgaColour {
-  uint8_t Red, Green, Blue;  // 0 to 63, as the DAC holds them
-};
+// VgaColour and the VGA's state are TheMachine.Vga's (machine.h).
 
 void ResetVga();         // power-on: text mode, memory 0, the default palette, mask FFh
 bool VgaGraphicsMode();  // mode 13h in force

@@ -2,6 +2,7 @@
 #include "machine/video-output.h"
 
 #include "machine/board.h"
+#include "machine/machine.h"
 #include "machine/vga.h"
 
 VideoSource DecodeVideo(VideoFrame& frame) {
@@ -29,5 +30,5 @@ VideoSource ShownVideoSource(uint16_t& width, uint16_t& height) {
 }
 
 uint64_t VideoChangeCount() {
-  return board_bus::Port.Changes + VgaChangeCount();
+  return TheMachine.Port.Changes + VgaChangeCount();
 }

@@ -7,7 +7,7 @@
 #include "host/present/cp437.h"
 #include "host/present/io-error-line.h"
 #include "machine/board.h"
-#include "machine/machine-hooks.h"
+#include "machine/machine.h"
 #include "machine/vga.h"
 #include "platform/platform.h"
 
@@ -24,11 +24,6 @@ static void TextModeSet(bool clear) {
   ++TestDouble.ScreenClears;
 }
 
-static const bool hooksInstalled = [] {
-  MachineHooks.ProcessorFault = ProcessorFault;
-  MachineHooks.TextModeSet = TextModeSet;
-  return true;
-}();
 
 // Every block handed out since the last reset; a run's blocks live until the next one. The list
 // itself is never destroyed, so the blocks stay reachable to the leak checker at the end.
@@ -40,6 +35,10 @@ void ResetTestDouble() {
   blocks.clear();
   ResetBoard();
   ResetVga();
+  // Installed at each reset, never at static initialisation, whose order among files is not
+  // fixed: the machine's record may be constructed after it.
+  TheMachine.Hooks.ProcessorFault = ProcessorFault;
+  TheMachine.Hooks.TextModeSet = TextModeSet;
 }
 
 void PushKeys(const std::string& codes, uint64_t availableAtPoll) {

@@ -15,7 +15,7 @@
 #include "host/linux/linux-signals.h"
 #include "host/linux/linux-terminal.h"
 #include "host/present/io-error-line.h"
-#include "machine/machine-hooks.h"
+#include "machine/machine.h"
 #include "platform/platform.h"
 
 namespace {
@@ -73,8 +73,8 @@ int RunOnLinux(int argc, char** argv, void (*entry)()) {
   argumentCount = argc > 0 ? argc - 1 : 0;
   arguments = argv;
   executablePath = ReadExecutablePath(argc > 0 ? argv[0] : nullptr);
-  MachineHooks.ProcessorFault = ProcessorFault;
-  MachineHooks.TextModeSet = TextModeSet;
+  TheMachine.Hooks.ProcessorFault = ProcessorFault;
+  TheMachine.Hooks.TextModeSet = TextModeSet;
   InstallSignalRestore();
   EnterRawKeyboard();
   // The window's title shows at most 255 characters of the name, as every text does.

@@ -1,9 +1,10 @@
 #include "display/display-modes.h"
 
-#include "tests/support/board-fixture.h"
 #include "display/clear-program.h"
 #include "display/pixel-access.h"
+#include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/support/board-fixture.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ TEST_F(DisplayModes, ClearBoardZeroesThePatchedWordCountAndNothingPast) {
     }
     EXPECT_EQ(BoardWord(0x00780000), 0x0550) << "the program itself is kept";
     EXPECT_EQ(BoardHostControl(), 0xD800);
-    EXPECT_EQ(BoardCpu.Fault, "");
-    EXPECT_EQ(BoardCpu.Steps, 7 + 4 * uint64_t(words));  // the loop runs once per word
+    EXPECT_EQ(TheMachine.Processor.Fault, "");
+    EXPECT_EQ(TheMachine.Processor.Steps, 7 + 4 * uint64_t(words));  // the loop runs once per word
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <functional>
 
-#include "tests/support/board-fixture.h"
 #include "display/board-modes.h"
 #include "display/clear-program.h"
 #include "display/mode-timing.h"
 #include "display/pixel-access.h"
+#include "tests/support/board-fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "display/pixel-access.h"
 
-#include "tests/support/board-fixture.h"
 #include "machine/vga.h"
+#include "tests/support/board-fixture.h"
 
 namespace {
 

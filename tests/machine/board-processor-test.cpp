@@ -18,19 +18,19 @@ constexpr Reg B(unsigned n) {
 constexpr Reg SP{0, 15};
 
 uint32_t& R(Reg r) {
-  return BoardCpu.Register(r.File, r.N);
+  return TheMachine.Processor.Register(r.File, r.N);
 }
 
 // Flags written as letters: "NCZV" or any part of it.
 void SetFlags(const std::string& flags) {
-  BoardCpu.N = flags.find('N') != std::string::npos;
-  BoardCpu.C = flags.find('C') != std::string::npos;
-  BoardCpu.Z = flags.find('Z') != std::string::npos;
-  BoardCpu.V = flags.find('V') != std::string::npos;
+  TheMachine.Processor.N = flags.find('N') != std::string::npos;
+  TheMachine.Processor.C = flags.find('C') != std::string::npos;
+  TheMachine.Processor.Z = flags.find('Z') != std::string::npos;
+  TheMachine.Processor.V = flags.find('V') != std::string::npos;
 }
 std::string Flags() {
-  return std::string(BoardCpu.N ? "N" : "") + (BoardCpu.C ? "C" : "") + (BoardCpu.Z ? "Z" : "") +
-         (BoardCpu.V ? "V" : "");
+  return std::string(TheMachine.Processor.N ? "N" : "") + (TheMachine.Processor.C ? "C" : "") +
+         (TheMachine.Processor.Z ? "Z" : "") + (TheMachine.Processor.V ? "V" : "");
 }
 
 constexpr uint32_t kProgram = 0x00780000;
@@ -48,7 +48,7 @@ void RunOnBoard(const std::vector<uint16_t>& words, uint16_t control = 0x4300) {
   BoardWrite(0xFFFFFEF0, uint16_t(kProgram >> 16));
   R(B(14)) = 0xD800;
   R(B(13)) = 0xC0000100;
-  BoardCpu.FieldSize[1] = 16;
+  TheMachine.Processor.FieldSize[1] = 16;
   HostBusWrite(HSTCTL, control);
 }
 
@@ -84,7 +84,7 @@ TEST_F(BoardProcessorTest, RegisterFormsWithTheirFlags) {
     if (c.otherValue != 0) R(c.other) = c.otherValue;
     SetFlags(c.flagsBefore);
     RunOnBoard(c.words);
-    EXPECT_EQ(BoardCpu.Fault, "") << c.name;
+    EXPECT_EQ(TheMachine.Processor.Fault, "") << c.name;
     EXPECT_EQ(R(c.reg), c.after) << c.name;
     EXPECT_EQ(Flags(), c.flagsAfter) << c.name;
     EXPECT_EQ(BoardHostControl(), 0xD800) << c.name;
@@ -114,7 +114,7 @@ TEST_F(BoardProcessorTest, ShortJumpsTakeTheirConditions) {
     ResetTestDouble();
     SetFlags(c.flags);
     RunOnBoard({uint16_t(0xC001 | c.condition << 8), 0x1020});
-    EXPECT_EQ(BoardCpu.Fault, "");
+    EXPECT_EQ(TheMachine.Processor.Fault, "");
     EXPECT_EQ(R(A(0)), c.taken ? 0u : 1u) << "condition " << c.condition << " flags " << c.flags;
   }
 }
@@ -148,7 +148,7 @@ TEST_F(BoardProcessorTest, FieldWritesOfAnySizeAtAnyBitAddress) {
     R(A(5)) = c.value;
     R(A(6)) = c.address;
     RunOnBoard({c.setf, 0x80A6});  // SETF, MOVE A5,*A6,0
-    EXPECT_EQ(BoardCpu.Fault, "") << c.name;
+    EXPECT_EQ(TheMachine.Processor.Fault, "") << c.name;
     for (const auto& [address, word] : c.after) {
       EXPECT_EQ(BoardWord(address), word) << c.name << " at " << address;
     }
@@ -157,11 +157,12 @@ TEST_F(BoardProcessorTest, FieldWritesOfAnySizeAtAnyBitAddress) {
 
 TEST_F(BoardProcessorTest, SetfSetsEitherField) {
   RunOnBoard({0x0545, 0x0760});  // SETF 5,0,0; SETF 32,1,1
-  EXPECT_EQ(BoardCpu.Fault, "");
-  EXPECT_EQ(BoardCpu.FieldSize[0], 5);
-  EXPECT_FALSE(BoardCpu.FieldExtend[0]);
-  EXPECT_EQ(BoardCpu.FieldSize[1], 32);  // the halt is then a 32-bit write: still D800h first
-  EXPECT_TRUE(BoardCpu.FieldExtend[1]);
+  EXPECT_EQ(TheMachine.Processor.Fault, "");
+  EXPECT_EQ(TheMachine.Processor.FieldSize[0], 5);
+  EXPECT_FALSE(TheMachine.Processor.FieldExtend[0]);
+  EXPECT_EQ(TheMachine.Processor.FieldSize[1],
+            32);  // the halt is then a 32-bit write: still D800h first
+  EXPECT_TRUE(TheMachine.Processor.FieldExtend[1]);
 }
 
 TEST_F(BoardProcessorTest, AnythingElseStopsWithADiagnosticAndHalts) {
@@ -175,27 +176,28 @@ TEST_F(BoardProcessorTest, AnythingElseStopsWithADiagnosticAndHalts) {
   for (const Case& c : cases) {
     ResetTestDouble();
     RunOnBoard({c.word});
-    EXPECT_NE(BoardCpu.Fault.find("not an instruction"), std::string::npos) << c.name;
-    EXPECT_NE(BoardCpu.Fault.find("00780000h"), std::string::npos) << BoardCpu.Fault;
+    EXPECT_NE(TheMachine.Processor.Fault.find("not an instruction"), std::string::npos) << c.name;
+    EXPECT_NE(TheMachine.Processor.Fault.find("00780000h"), std::string::npos)
+        << TheMachine.Processor.Fault;
     EXPECT_TRUE(BoardHostControl() & 0x8000) << c.name;
   }
 }
 
 TEST_F(BoardProcessorTest, ARunawayProgramStopsAtTheStepLimitAndTheHostsWaitEnds) {
-  BoardCpu.StepLimit = 1000;
+  TheMachine.Processor.StepLimit = 1000;
   const uint16_t loop[] = {0xC0FF};  // JRUC to itself
   WriteBoardWords(0x0078, 0x0000, 1, loop);
   RunBoardProgram(0x0078, 0x0000);
-  EXPECT_EQ(BoardCpu.Steps, 1000u);
-  EXPECT_NE(BoardCpu.Fault.find("step limit"), std::string::npos);
+  EXPECT_EQ(TheMachine.Processor.Steps, 1000u);
+  EXPECT_NE(TheMachine.Processor.Fault.find("step limit"), std::string::npos);
 }
 
 TEST_F(BoardProcessorTest, WithoutNmimTheInterruptSavesPcAndStatus) {
   R(SP) = 0x1000;
-  BoardCpu.PC = 0x00012340;
+  TheMachine.Processor.PC = 0x00012340;
   SetFlags("N");
   RunOnBoard({}, 0x4100);  // CF, NMI: NMIM clear
-  EXPECT_EQ(BoardCpu.Fault, "");
+  EXPECT_EQ(TheMachine.Processor.Fault, "");
   EXPECT_EQ(R(SP), 0x1000u - 64);
   EXPECT_EQ(BoardWord(0x0FE0), 0x2340);  // PC, low word first
   EXPECT_EQ(BoardWord(0x0FF0), 0x0001);
@@ -208,8 +210,8 @@ TEST_F(BoardProcessorTest, AHaltedProcessorTakesNoInterrupt) {
   BoardWrite(0xFFFFFEE0, 0x0000);
   BoardWrite(0xFFFFFEF0, 0x0078);
   HostBusWrite(HSTCTL, 0xC300);  // HLT still set
-  EXPECT_EQ(BoardCpu.Steps, 0u);
-  EXPECT_EQ(BoardCpu.Fault, "");
+  EXPECT_EQ(TheMachine.Processor.Steps, 0u);
+  EXPECT_EQ(TheMachine.Processor.Fault, "");
 }
 
 // The clear program's loop: MOVE A0,*A1,0; ADDK 16,A1; SUBK 1,A2; JRNE back, after SETF 16,0,0
@@ -229,23 +231,24 @@ constexpr uint32_t kLoop = kProgram + 160;
 
 TEST_F(BoardProcessorTest, TheFillLoopFillsItsWordsAndEndsWithTheLastTurnsState) {
   RunOnBoard(FillLoop(0x1234, 0x1000, 100));
-  EXPECT_EQ(BoardCpu.Fault, "");
+  EXPECT_EQ(TheMachine.Processor.Fault, "");
   EXPECT_EQ(BoardWord(0x1000 - 16), 0);
   for (uint32_t turn = 0; turn < 100; ++turn) ASSERT_EQ(BoardWord(0x1000 + 16 * turn), 0x1234);
   EXPECT_EQ(BoardWord(0x1000 + 1600), 0);
   EXPECT_EQ(R(A(1)), 0x1000u + 1600);
   EXPECT_EQ(R(A(2)), 0u);
   EXPECT_EQ(Flags(), "Z");
-  EXPECT_EQ(BoardCpu.Steps, 4u + 4 * 100 + 1);  // the set-up, the turns, the halt
+  EXPECT_EQ(TheMachine.Processor.Steps, 4u + 4 * 100 + 1);  // the set-up, the turns, the halt
 }
 
 TEST_F(BoardProcessorTest, TheStepLimitStopsTheFillLoopAtTheSameInstructionAsTurnByTurn) {
   // Room for the set-up, five turns and the MOVE and ADDK of the sixth: it stops at that SUBK.
-  BoardCpu.StepLimit = 4 + 4 * 5 + 2;
+  TheMachine.Processor.StepLimit = 4 + 4 * 5 + 2;
   RunOnBoard(FillLoop(0x1234, 0x1000, 100));
-  EXPECT_NE(BoardCpu.Fault.find("step limit"), std::string::npos);
-  EXPECT_NE(BoardCpu.Fault.find("007800C0h"), std::string::npos) << BoardCpu.Fault;
-  EXPECT_EQ(BoardCpu.Steps, BoardCpu.StepLimit);
+  EXPECT_NE(TheMachine.Processor.Fault.find("step limit"), std::string::npos);
+  EXPECT_NE(TheMachine.Processor.Fault.find("007800C0h"), std::string::npos)
+      << TheMachine.Processor.Fault;
+  EXPECT_EQ(TheMachine.Processor.Steps, TheMachine.Processor.StepLimit);
   EXPECT_EQ(BoardWord(0x1000 + 16 * 5), 0x1234);
   EXPECT_EQ(BoardWord(0x1000 + 16 * 6), 0);
   EXPECT_EQ(R(A(1)), 0x1000u + 16 * 6);
@@ -257,24 +260,25 @@ TEST_F(BoardProcessorTest, AFillLoopThatReachesItsOwnWordsOverwritesThemTurnByTu
   // Zeros from three words below the loop: the fourth turn's MOVE clears itself, and the jump
   // back lands on an empty word.
   RunOnBoard(FillLoop(0, kLoop - 48, 100));
-  EXPECT_NE(BoardCpu.Fault.find("not an instruction"), std::string::npos);
-  EXPECT_NE(BoardCpu.Fault.find("007800A0h"), std::string::npos) << BoardCpu.Fault;
+  EXPECT_NE(TheMachine.Processor.Fault.find("not an instruction"), std::string::npos);
+  EXPECT_NE(TheMachine.Processor.Fault.find("007800A0h"), std::string::npos)
+      << TheMachine.Processor.Fault;
   EXPECT_EQ(BoardWord(kLoop), 0);
   EXPECT_EQ(BoardWord(kLoop + 16), 0x1201);
   EXPECT_EQ(R(A(1)), kLoop + 16);
   EXPECT_EQ(R(A(2)), 96u);
-  EXPECT_EQ(BoardCpu.Steps, 4u + 4 * 4 + 1);
+  EXPECT_EQ(TheMachine.Processor.Steps, 4u + 4 * 4 + 1);
 }
 
 TEST_F(BoardProcessorTest, AFillLoopThatRunsOutOfDisplayMemoryGoesOnOutsideIt) {
   // Two turns below the end of display memory, then writes that no memory takes.
   RunOnBoard(FillLoop(0x5555, 0x800000 - 32, 4));
-  EXPECT_EQ(BoardCpu.Fault, "");
+  EXPECT_EQ(TheMachine.Processor.Fault, "");
   EXPECT_EQ(BoardWord(0x800000 - 32), 0x5555);
   EXPECT_EQ(BoardWord(0x800000 - 16), 0x5555);
   EXPECT_EQ(R(A(1)), 0x800000u + 32);
   EXPECT_EQ(R(A(2)), 0u);
-  EXPECT_EQ(BoardCpu.Steps, 4u + 4 * 4 + 1);
+  EXPECT_EQ(TheMachine.Processor.Steps, 4u + 4 * 4 + 1);
 }
 
 }  // namespace

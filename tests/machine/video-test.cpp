@@ -1,10 +1,10 @@
 // The picture that the board's and the VGA's video output show after the driver's writes.
 #include "machine/video-output.h"
 
-#include "tests/support/board-fixture.h"
 #include "display/palette.h"
 #include "display/pixel-access.h"
 #include "machine/vga.h"
+#include "tests/support/board-fixture.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "host/double/test-double.h"
 #include "machine/board.h"
 #include "machine/bus-trace.h"
+#include "machine/machine.h"
 
 class BoardTest : public ::testing::Test {
  protected:

@@ -1,3 +1,0 @@
-#include "machine/machine-hooks.h"
-
-MachineHookTable MachineHooks;
