@@ -5,7 +5,9 @@
 
 ShortString ProgramName;
 
-ShortString ProgramPath() { return ToShortString(ExecutablePath()); }
+ShortString ProgramPath() {
+  return ToShortString(ExecutablePath());
+}
 
 void StartProgramIdentity() {
   if (TextOf(ProgramPath()).find("PICTOR.EXE") != std::string_view::npos) {

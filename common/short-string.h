@@ -22,7 +22,9 @@ struct ShortString {
 };
 
 ShortString ToShortString(std::string_view text);
-inline std::string_view TextOf(const ShortString& text) { return {text.Chars, text.Length}; }
+inline std::string_view TextOf(const ShortString& text) {
+  return {text.Chars, text.Length};
+}
 
 ShortString NumToText(int16_t value, int16_t width, char fill);
 ShortString SubstituteArg(ShortString pattern, ShortString replacement, ShortString text);

@@ -28,24 +28,24 @@ struct ViewStateRecord {
   std::string FileName;          // argument 1 whole, as typed (SelectImageFile)
   uint16_t ImageWidth = 0;       // size as the file's header gives it (render loops)
   uint16_t ImageHeight = 0;
-  uint16_t ShownWidth = 0;       // the part drawn (render loops)
+  uint16_t ShownWidth = 0;  // the part drawn (render loops)
   uint16_t ShownHeight = 0;
-  uint16_t WindowX = 0;          // screen position of the picture's top-left corner
+  uint16_t WindowX = 0;  // screen position of the picture's top-left corner
   uint16_t WindowY = 0;
-  uint8_t PixelDepth = 0;        // Targa: the header's pixel depth; other formats: 24
-  ImageFormat Format = ifTga;    // SelectImageFile
+  uint8_t PixelDepth = 0;            // Targa: the header's pixel depth; other formats: 24
+  ImageFormat Format = ifTga;        // SelectImageFile
   uint8_t RedMin = 255, RedMax = 0;  // statistics (the colour statistics sampler)
   uint8_t GreenMin = 255, GreenMax = 0;
   uint8_t BlueMin = 255, BlueMax = 0;
   uint8_t GreyMin = 255, GreyMax = 0;
-  uint32_t ColourCount = 0;      // distinct colours counted; 0 at the end means incomplete
-  bool TreeFull = false;         // the colour tree ran out of nodes; counting stopped
-  bool ShowRed = true;           // display flags (the view loop)
+  uint32_t ColourCount = 0;  // distinct colours counted; 0 at the end means incomplete
+  bool TreeFull = false;     // the colour tree ran out of nodes; counting stopped
+  bool ShowRed = true;       // display flags (the view loop)
   bool ShowGreen = true;
   bool ShowBlue = true;
   bool FullColour = true;
   bool GreyMode = false;
-  bool EightBitData = true;      // raw and pic channel values use 8 bits (false: 6 bits)
+  bool EightBitData = true;  // raw and pic channel values use 8 bits (false: 6 bits)
 };
 
 extern ViewStateRecord ViewState;

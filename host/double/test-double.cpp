@@ -24,7 +24,6 @@ static void TextModeSet(bool clear) {
   ++TestDouble.ScreenClears;
 }
 
-
 // Every block handed out since the last reset; a run's blocks live until the next one. The list
 // itself is never destroyed, so the blocks stay reachable to the leak checker at the end.
 static std::vector<void*>& blocks = *new std::vector<void*>;

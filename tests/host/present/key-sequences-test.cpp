@@ -75,12 +75,16 @@ TEST(KeySequences, EveryKeyGivesItsPcScanCode) {
     for (char final = 0x40; final <= 0x7E; ++final) {
       if (final == '~') continue;
       const std::string bytes = std::string("\x1b") + introducer + final;
-      if (!known(bytes)) EXPECT_EQ(Decode(bytes, true), Codes()) << bytes.substr(1);
+      if (!known(bytes)) {
+        EXPECT_EQ(Decode(bytes, true), Codes()) << bytes.substr(1);
+      }
     }
   }
   for (int number = 0; number <= 99; ++number) {
     const std::string bytes = "\x1b[" + std::to_string(number) + "~";
-    if (!known(bytes)) EXPECT_EQ(Decode(bytes, true), Codes()) << bytes.substr(1);
+    if (!known(bytes)) {
+      EXPECT_EQ(Decode(bytes, true), Codes()) << bytes.substr(1);
+    }
   }
 }
 
