@@ -10,7 +10,7 @@
 #include "host/present/console-text.h"
 #include "host/present/io-error-line.h"
 #include "host/present/thumbnail-scaling.h"
-#include "machine/machine-hooks.h"
+#include "machine/machine.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
 
@@ -39,8 +39,8 @@ int RunHeadless(const std::string& executable, const std::string& input,
                 const std::function<void()>& entry) {
   state.Executable = executable;
   state.Input = input;
-  MachineHooks.ProcessorFault = ProcessorFault;
-  MachineHooks.TextModeSet = nullptr;
+  TheMachine.Hooks.ProcessorFault = ProcessorFault;
+  TheMachine.Hooks.TextModeSet = nullptr;
   try {
     entry();
   } catch (const RunEnded& end) {

@@ -30,7 +30,9 @@ CLEAN = {
     "host/linux/linux-program.cpp": '#include <unistd.h>\n#include "host/sdl/window.h"\n'
                                     '#include "host/x11/window.h"\n#include "host/files/files.h"\n',
     "host/double/memory-files.cpp": '#include "host/files/files.h"\n',
-    "apps/pictor-main.cpp": '#include "host/linux/linux-main.h"\n#include "viewer/pictor.h"\n',
+    "apps/pictor-main.cpp": '#include "host/linux/linux-main.h"\n#include "viewer/pictor.h"\n'
+                            '#include "common/view-state.h"\n',
+    "host/thumbnail/thumbnail-host.cpp": '#include "host/files/files.h"\n',
     "tests/viewer/anything-test.cpp": '#include "host/sdl/window.h"\n#include "machine/board.h"\n',
 }
 
@@ -54,8 +56,10 @@ PLANTED = [
      "host/x11/window.cpp:3: host/x11 may not include common"),
     ({"host/present/key-sequences.h": '#include "host/linux/linux-main.h"\n'},
      "host/present/key-sequences.h:2: host/present may not include host/linux"),
-    ({"apps/pictor-main.cpp": '#include "common/view-state.h"\n'},
-     "apps/pictor-main.cpp:3: apps may not include common"),
+    ({"apps/pictor-main.cpp": '#include "machine/board.h"\n'},
+     "apps/pictor-main.cpp:4: apps may not include machine"),
+    ({"host/present/key-sequences.h": '#include "host/files/files.h"\n'},
+     "host/present/key-sequences.h:2: host/present may not include host/files"),
     ({"common/a.h": '#include "common/b.h"\n', "common/b.h": '#include "common/a.h"\n'},
      "files include each other in a circle: common/a.h -> common/b.h -> common/a.h"),
     ({"display/display-modes.h": '#include "viewer/view-loop.h"\n',
