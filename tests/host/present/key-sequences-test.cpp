@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/pc-scan-codes.h"
+
 namespace {
 
 using Codes = std::basic_string<uint8_t>;
@@ -16,31 +18,9 @@ Codes Decode(const std::string& bytes, bool flush, size_t* used = nullptr) {
   return codes;
 }
 
-// The PC keyboard's scan codes of the keys that send an escape sequence, as the BIOS gives
-// them after a 0 code.
-struct PcKey {
-  const char* name;
-  uint8_t scan;
-};
-constexpr PcKey kPcKeys[] = {
-    {"Home", 0x47}, {"Up", 0x48},   {"PageUp", 0x49},   {"Left", 0x4B},   {"Right", 0x4D},
-    {"End", 0x4F},  {"Down", 0x50}, {"PageDown", 0x51}, {"Insert", 0x52}, {"Delete", 0x53},
-    {"F1", 0x3B},   {"F2", 0x3C},   {"F3", 0x3D},       {"F4", 0x3E},     {"F5", 0x3F},
-    {"F6", 0x40},   {"F7", 0x41},   {"F8", 0x42},       {"F9", 0x43},     {"F10", 0x44},
-    {"F11", 0x85},  {"F12", 0x86},
-};
-
-uint8_t ScanOf(const std::string& name) {
-  for (const PcKey& key : kPcKeys) {
-    if (name == key.name) return key.scan;
-  }
-  ADD_FAILURE() << "no such key " << name;
-  return 0;
-}
-
 // The sequences that terminals send for each key: the cursor keys in normal and application
-// mode, the editing keys in their VT220 and xterm forms, the function keys as VT100 (F1 to F4)
-// and VT220 numbers.
+// mode, the editing keys in their VT220 and xterm forms, F1 to F4 in their VT100 form and as
+// xterm's CSI letters (which it sends with a modifier), and the VT220 numbers.
 struct KeySequence {
   const char* bytes;
   const char* key;
@@ -62,7 +42,7 @@ constexpr KeySequence kSequences[] = {
 // letter and each number up to 99 either is one of the sequences above or gives nothing.
 TEST(KeySequences, EveryKeyGivesItsPcScanCode) {
   for (const KeySequence& row : kSequences) {
-    EXPECT_EQ(Decode(row.bytes, true), Codes({0, ScanOf(row.key)}))
+    EXPECT_EQ(Decode(row.bytes, true), Codes({0, PcScanCodeOf(row.key)}))
         << row.key << " from " << row.bytes + 1;
   }
   const auto known = [](const std::string& bytes) {
