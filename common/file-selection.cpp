@@ -20,7 +20,10 @@ void SelectImageFile() {
   ViewState.FileName = Argument(1);
   const std::string_view name = ViewState.FileName;
   const ShortString shown = ToShortString(name);
-  const size_t dot = name.find('.');
+  const size_t separator = name.rfind(kPathSeparator);
+  const std::string_view ownName =
+      separator == std::string_view::npos ? name : name.substr(separator + 1);
+  const size_t dot = ownName.find('.');
   if (dot == std::string_view::npos) {
     FatalError(ToShortString("no extension on filename \"%1\""), shown);
   }
@@ -31,7 +34,7 @@ void SelectImageFile() {
   if ((attributes & kNotPlain) != 0) {
     FatalError(ToShortString("not a normal file \"%1\""), shown);
   }
-  const ShortString extension = LowerCase(ToShortString(name.substr(dot + 1, 3)));
+  const ShortString extension = LowerCase(ToShortString(ownName.substr(dot + 1, 3)));
   const std::string_view ext = TextOf(extension);
   if (ext == "tga") {
     ViewState.Format = ifTga;

@@ -8,10 +8,13 @@
 //
 // The name is taken whole, however long, so that the file checked and opened is the one named;
 // the messages show its first 255 characters.
-// The checks, in their order, and their messages: no "." in the name; no entry found; an entry
-// with any of read-only, hidden, system, volume label or directory (attribute bits 01h to 10h);
-// an extension (the three characters after the first dot, lower-cased) other than tga, raw, pic
-// and pxl.
+// The extension belongs to the file's own name, what follows the path's last separator: the
+// folders of a path, "." and ".." included, are not the file's name, so "./x.tga", "../x.tga"
+// and "my.pics/x.tga" are Targa files and "my.pics/x" has no extension.
+// The checks, in their order, and their messages: no "." in the file's own name; no entry found;
+// an entry with any of read-only, hidden, system, volume label or directory (attribute bits 01h
+// to 10h); an extension (the three characters after the own name's first dot, lower-cased) other
+// than tga, raw, pic and pxl. Every message shows the whole name.
 #pragma once
 
 #include <cstdint>

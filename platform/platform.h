@@ -76,6 +76,9 @@ struct ByteFile {
   uint8_t Buffer[64 * 1024];  // read-ahead; callers still see one read per request
 };
 
+// The separator of a path's components: what follows the last one is the file's own name.
+constexpr char kPathSeparator = '/';
+
 // Binds the file variable to a name; opens nothing.
 void AssignByteFile(ByteFile& file, std::string_view name);
 // Opens the bound file for reading from byte 0; an open file is closed and opened again. Only a
@@ -98,9 +101,10 @@ inline void ReadBytes(ByteFile& file, void* into, size_t count) {
 
 // The directory search for the first entry of a name. On success attributes holds the entry's
 // attribute byte made from the file's status: directory 10h; not a regular file (device, FIFO,
-// socket) system 04h; no write permission bit at all read-only 01h; a last path component that
-// begins with a dot hidden 02h; a regular file archive 20h. Links are followed. A missing name
-// (or one that cannot be looked up) gives false.
+// socket) system 04h; immutable (the attribute that forbids writing even to root) read-only 01h,
+// whatever the permission bits; a last path component that begins with a dot hidden 02h; a
+// regular file archive 20h. Links are followed. A missing name (or one that cannot be looked up)
+// gives false.
 bool FindFirstEntry(std::string_view name, uint16_t searchAttributes, uint8_t& attributes);
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 #include "host/files/files.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +86,20 @@ void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes r
   file.Position = count;
 }
 
+// The immutable flag (chattr +i): the one attribute that forbids writing the file even to
+// root, as DOS's read-only did; permission bits do not (a 0444 file, a read-only mount). Asked
+// only of a regular file or a directory, opened without waiting on anything; a file that cannot
+// be opened or a file system without the flags is not immutable.
+static bool IsImmutable(const std::string& path) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  int flags = 0;  // the kernel reads and writes an int, whatever the request's declared size
+  const bool immutable =
+      ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0;
+  close(descriptor);
+  return immutable;
+}
+
 bool PosixFindFirstEntry(std::string_view name, uint8_t& attributes) {
   const std::string path(name);
   struct stat status;
@@ -96,7 +112,9 @@ bool PosixFindFirstEntry(std::string_view name, uint8_t& attributes) {
   } else {
     attributes |= 0x20;
   }
-  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= 0x01;
+  if ((S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) && IsImmutable(path)) {
+    attributes |= 0x01;
+  }
   std::string_view last(path);
   while (last.size() > 1 && last.back() == '/') last.remove_suffix(1);
   const size_t slash = last.rfind('/');

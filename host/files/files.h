@@ -22,5 +22,6 @@ using ReadSomeBytes = size_t (*)(ByteFile& file, uint8_t* into, size_t count);
 // ReadBytes past the buffer: what is buffered, then large requests straight to the caller's
 // memory, else the buffer refilled from the source; a file that ends first is error 100.
 void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes readSome);
-// The attribute byte of FindFirstEntry, made from the file's status; false for a missing name.
+// The attribute byte of FindFirstEntry, made from the file's status and its immutable flag;
+// false for a missing name.
 bool PosixFindFirstEntry(std::string_view name, uint8_t& attributes);

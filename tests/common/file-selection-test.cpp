@@ -24,8 +24,12 @@ class Selection : public ::testing::Test {
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("pictor-select-" + std::to_string(getpid()));
     fs::create_directories(dir_ / "pics");
-    for (const char* name : {"PHOTO.TGA", "scene.PxL", "scene.tgax", "scene.tg", "scene.", "scene",
-                             "a.raw", "b.pic", ".hidden.tga", "ro.tga", "pics/x.tga"}) {
+    fs::create_directories(dir_ / "my.pics");
+    fs::create_directories(dir_ / "v1.2" / "raw.files");
+    for (const char* name :
+         {"PHOTO.TGA", "scene.PxL", "scene.tgax", "scene.tg", "scene.", "scene", "a.raw", "b.pic",
+          ".hidden.tga", "ro.tga", "pics/x.tga", "my.pics/x.tga", "my.pics/plain",
+          "my.pics/.dot.tga", "v1.2/raw.files/scene.pic", "my.scene.tga", "my.pics\\x.tga"}) {
       std::ofstream(dir_ / name) << "x";
     }
     chmod((dir_ / "ro.tga").c_str(), 0444);
@@ -47,13 +51,14 @@ class Selection : public ::testing::Test {
   fs::path dir_, previous_;
 };
 
+// ro.tga has no write permission at all, which is no read-only attribute.
 TEST_F(Selection, AcceptsPlainFilesByTheThreeCharactersAfterTheFirstDot) {
   struct Case {
     const char* name;
     ImageFormat format;
   } cases[] = {
-      {"PHOTO.TGA", ifTga}, {"scene.PxL", ifPxl}, {"scene.tgax", ifTga},
-      {"a.raw", ifRaw},     {"b.pic", ifPic},     {"pics/x.tga", ifTga},
+      {"PHOTO.TGA", ifTga}, {"scene.PxL", ifPxl},  {"scene.tgax", ifTga}, {"a.raw", ifRaw},
+      {"b.pic", ifPic},     {"pics/x.tga", ifTga}, {"ro.tga", ifTga},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Select(c.name), 0) << c.name;
@@ -74,16 +79,54 @@ TEST_F(Selection, EndsWithTheFirstFailingChecksMessage) {
       {"fifo.tga", "not a normal file \"fifo.tga\""},
       {"/dev/null.tga", "cannot open file \"/dev/null.tga\""},
       {".hidden.tga", "not a normal file \".hidden.tga\""},
-      {"ro.tga", "not a normal file \"ro.tga\""},
       {"scene.tg", "illegal image format \".tg\""},
       {"scene.", "illegal image format \".\""},
-      {"../" + dir_.filename().string() + "/scene.tgax",
-       "illegal image format \"../" + dir_.filename().string().substr(0, 1) + "\""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Select(c.name), kFatalExitCode) << c.name;
     EXPECT_EQ(TestDouble.Error, "Pictor: " + c.message + "\n");
     EXPECT_EQ(TestDouble.Screen, "Pictor: " + c.message + "\n");
+  }
+}
+
+// The extension is the file's own name's, after the path's last "/": the folders, "." and ".."
+// are not the file's name. The whole argument is what is searched and what the messages show.
+TEST_F(Selection, TheExtensionComesFromTheFilesOwnName) {
+  const std::string here = dir_.filename().string();
+  struct Case {
+    std::string name;
+    int exitCode;
+    ImageFormat format;   // when accepted
+    std::string message;  // when refused
+  } cases[] = {
+      {"./PHOTO.TGA", 0, ifTga, ""},
+      {"./pics/x.tga", 0, ifTga, ""},
+      {"../" + here + "/a.raw", 0, ifRaw, ""},
+      {"../" + here + "/scene.tgax", 0, ifTga, ""},
+      {"my.pics/x.tga", 0, ifTga, ""},
+      {"./my.pics/../b.pic", 0, ifPic, ""},
+      {"v1.2/raw.files/scene.pic", 0, ifPic, ""},
+      {(dir_ / "my.pics" / "x.tga").string(), 0, ifTga, ""},
+      {"my.pics/plain", kFatalExitCode, ifTga, "no extension on filename \"my.pics/plain\""},
+      {"my.pics/missing", kFatalExitCode, ifTga, "no extension on filename \"my.pics/missing\""},
+      {"my.pics/", kFatalExitCode, ifTga, "no extension on filename \"my.pics/\""},
+      {"./my.pics/.dot.tga", kFatalExitCode, ifTga, "not a normal file \"./my.pics/.dot.tga\""},
+      {"my.pics/missing.tga", kFatalExitCode, ifTga, "cannot open file \"my.pics/missing.tga\""},
+      {"my.scene.tga", kFatalExitCode, ifTga, "illegal image format \".sce\""},
+      {"./my.scene.tga", kFatalExitCode, ifTga, "illegal image format \".sce\""},
+      // A backslash is a character of the name on Linux, no separator.
+      {"my.pics\\x.tga", 0, ifPic, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Select(c.name), c.exitCode);
+    EXPECT_EQ(ViewState.FileName, c.name);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ViewState.Format, c.format);
+      EXPECT_EQ(TestDouble.Error, "");
+    } else {
+      EXPECT_EQ(TestDouble.Error, "Pictor: " + c.message + "\n");
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +17,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Sets or clears a file's immutable flag, as chattr does; false where the file system or the
+// test's privileges do not allow it.
+bool SetImmutable(const std::string& path, bool immutable) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  close(descriptor);
+  return done;
+}
+
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,6 +41,9 @@ class Files : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ignored;
+    for (const char* name : {"immutable.tga", "immutable.dir"}) {
+      if (fs::exists(dir_ / name)) SetImmutable((dir_ / name).string(), false);
+    }
     fs::permissions(dir_ / "ro.tga", fs::perms::owner_all, ignored);
     fs::remove_all(dir_, ignored);
   }
@@ -51,7 +71,7 @@ TEST_F(Files, TheAttributeByteFollowsTheFilesStatus) {
   } cases[] = {
       {plain, true, 0x20},
       {hidden, true, 0x22},
-      {readOnly, true, 0x21},
+      {readOnly, true, 0x20},  // no write permission at all is no read-only attribute
       {(dir_ / "dir.tga").string(), true, 0x10},
       {(dir_ / "dir.tga").string() + "/", true, 0x10},
       {fifo, true, 0x04},
@@ -67,6 +87,31 @@ TEST_F(Files, TheAttributeByteFollowsTheFilesStatus) {
       EXPECT_EQ(attributes, c.attributes) << c.name;
     }
   }
+}
+
+// Read-only is the immutable flag, which forbids writing even to root; a file and a folder with
+// it have the read-only bit beside their own. Skipped where the flag cannot be set (a file
+// system without it, or no privilege to set it).
+TEST_F(Files, TheImmutableFlagIsTheReadOnlyAttribute) {
+  const std::string file = Make("immutable.tga", "x");
+  const std::string folder = (dir_ / "immutable.dir").string();
+  fs::create_directory(folder);
+  if (!SetImmutable(file, true) || !SetImmutable(folder, true)) {
+    GTEST_SKIP() << "the immutable flag cannot be set here";
+  }
+  uint8_t attributes = 0;
+  EXPECT_TRUE(FindFirstEntry(file, 0x3F, attributes));
+  EXPECT_EQ(attributes, 0x21);
+  EXPECT_TRUE(FindFirstEntry(folder, 0x3F, attributes));
+  EXPECT_EQ(attributes, 0x11);
+  // Reading it is not writing it: the file opens and reads as any other.
+  ByteFile opened;
+  AssignByteFile(opened, file);
+  ResetByteFile(opened);
+  char got = 0;
+  ReadBytes(opened, &got, 1);
+  EXPECT_EQ(got, 'x');
+  CloseByteFile(opened);
 }
 
 // A file on disk and the same bytes in the double's memory read alike.
