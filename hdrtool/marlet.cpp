@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/command-line.h"
 #include "common/file-selection.h"
 #include "common/program-identity.h"
 #include "common/view-state.h"
@@ -83,9 +84,13 @@ void MarletMain() {
   InitDisplay();
   StartProgramIdentity();
   ResetViewState();
-  if (ArgumentCount() != 1) {
+  if (ArgumentCount() != 1 || AsksForUsage()) {
     ShowMarletBanner();
     Text("Usage: marlet <file>\n");
+    EndProgram(0);
+  }
+  if (AsksForVersion()) {
+    ShowMarletBanner();
     EndProgram(0);
   }
   SelectImageFile();

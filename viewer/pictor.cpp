@@ -1,5 +1,6 @@
 #include "viewer/pictor.h"
 
+#include "common/command-line.h"
 #include "common/file-selection.h"
 #include "common/program-identity.h"
 #include "common/view-state.h"
@@ -26,7 +27,11 @@ void PictorMain() {
   InitDisplay();
   StartProgramIdentity();
   ResetViewState();
-  if (ArgumentCount() != 1) ShowUsage();
+  if (ArgumentCount() != 1 || AsksForUsage()) ShowUsage();
+  if (AsksForVersion()) {
+    ShowBanner();
+    EndProgram(0);
+  }
   SelectImageFile();
   SetMode(4);
   ClearScreen();

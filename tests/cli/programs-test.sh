@@ -6,7 +6,7 @@ pictor=$1
 marlet=$2
 version=$3  # the project's version, as the build gives it to the banners
 work=$(mktemp -d)
-trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+trap 'chattr -i "$work/immutable.tga" 2>/dev/null; chmod -R u+w "$work"; rm -rf "$work"' EXIT
 failures=0
 
 # expect NAME EXPECTED_CODE EXPECTED_STDOUT EXPECTED_STDERR -- COMMAND...
@@ -58,12 +58,103 @@ for program in "$work/PICTOR.EXE" "$work/MARLET.EXE"; do
   expect "$name device" 1 "" "$name: not a normal file \"dev.tga\""$'\n' -- "$program" dev.tga
   expect "$name dot-file" 1 "" "$name: not a normal file \".dot.tga\""$'\n' -- "$program" .dot.tga
   expect "$name extension" 1 "" "$name: illegal image format \".xyz\""$'\n' -- "$program" name.xyz
-  expect "$name option" 1 "" "$name: no extension on filename \"-h\""$'\n' -- "$program" -h
+  expect "$name option" 1 "" "$name: no extension on filename \"-x\""$'\n' -- "$program" -x
 done
-if true; then
-  expect "read-only" 1 "" "Pictor: not a normal file \"ro.tga\""$'\n' -- "$work/PICTOR.EXE" ro.tga
-fi
 expect "other name" 1 "" "$work/view: no extension on filename \"scene\""$'\n' -- "$work/view" scene
+
+# --help and -h are the run without arguments; --version and -V print the banner alone.
+marlet_banner=${marlet_usage%$'\nUsage: marlet <file>\n'}
+for option in --help -h; do
+  expect "pictor $option" 0 "$usage" "" -- "$pictor" "$option"
+  expect "marlet $option" 0 "$marlet_usage" "" -- "$marlet" "$option"
+done
+for option in --version -V; do
+  expect "pictor $option" 0 "$banner"$'\n' "" -- "$pictor" "$option"
+  expect "marlet $option" 0 "$marlet_banner"$'\n' "" -- "$marlet" "$option"
+done
+expect "pictor --help twice" 0 "$usage" "" -- "$pictor" --help --help
+expect "pictor -help" 1 "" "Pictor: no extension on filename \"-help\""$'\n' -- \
+  "$work/PICTOR.EXE" -help
+
+# A picture of one pixel, and the list marlet makes of it under a name.
+printf '\0\0\2\0\0\0\0\0\0\0\0\0\1\0\1\0\030\040\1\2\3' >"$work/pixel.tga"
+marlet_list() {
+  printf '%s\n' "${marlet_banner}" "Targa file header:" "" "  filename             = $1" \
+    "  image type           = TgaRGB" "  color map type       = 0" "            entry size = 0" \
+    "            index      = 0" "            length     = 0" \
+    "  image origin         = (0, 0) upper left" "  image size           = 1 x 1" \
+    "  pixel depth          = 24" "  interleave factor    = 0"
+}
+# opens NAME PROGRAM ARGUMENT: pictor headless draws, counts and reports under the whole argument;
+# marlet lists the header under it.
+opens() {
+  local name=$1 program=$2 argument=$3
+  if [[ $program == *MARLET.EXE ]]; then
+    expect "$name" 0 "$(marlet_list "$argument")"$'\n' "" -- "$program" "$argument"
+    return
+  fi
+  local got
+  got=$(cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "${@:4}" "$program" "$argument" \
+    </dev/null 2>"$work/.err"; echo "exit $?")
+  case $got in
+    *"   Input file: $argument"$'\n'"   Image size: 1x1"$'\n'*"exit 0")
+      [ ! -s "$work/.err" ] && return ;;
+  esac
+  echo "FAIL $name: $(printf %q "$got") stderr $(printf %q "$(cat "$work/.err")")"
+  failures=$((failures + 1))
+}
+
+# The extension is the file's own name's, after the path's last "/"; the messages and the report
+# show the whole argument.
+mkdir -p "$work/my.pics" "$work/v1.2/raw.files" "$work/first.last"
+for name in my.pics/x.tga v1.2/raw.files/x.pic first.last/x.pxl my.pics/plain my.scene.tga; do
+  cp "$work/pixel.tga" "$work/$name"
+done
+for program in "$work/PICTOR.EXE" "$work/MARLET.EXE"; do
+  name=Pictor
+  [[ $program == *MARLET.EXE ]] && name=Marlet
+  for path in ./pixel.tga ../"$(basename "$work")"/pixel.tga my.pics/x.tga ./my.pics/../pixel.tga \
+              "$work/my.pics/x.tga"; do
+    opens "$name $path" "$program" "$path"
+  done
+  expect "$name dotted folder, no dot" 1 "" \
+    "$name: no extension on filename \"my.pics/plain\""$'\n' \
+    -- "$program" my.pics/plain
+  expect "$name first dot of the name" 1 "" "$name: illegal image format \".sce\""$'\n' \
+    -- "$program" ./my.scene.tga
+done
+# The QRT, MTV and Pixel names are read as such by the viewer (the one-pixel Targa file is too
+# short for any of them), and as Targa files by marlet.
+expect "Pictor v1.2/raw.files/x.pic" 100 "" \
+  $'run-time I/O error 100 (read past end of file) on "v1.2/raw.files/x.pic"\n' -- \
+  "$work/PICTOR.EXE" v1.2/raw.files/x.pic
+opens "Marlet first.last/x.pxl" "$work/MARLET.EXE" first.last/x.pxl
+
+# Read-only is the immutable flag, not the permission bits: a file without any write permission
+# opens, for root and for others; an immutable one is no normal file, where the flag can be set.
+rm -f "$work/ro.tga"
+cp "$work/pixel.tga" "$work/ro.tga"
+chmod 0444 "$work/ro.tga"
+opens "Pictor 0444" "$work/PICTOR.EXE" ro.tga
+opens "Marlet 0444" "$work/MARLET.EXE" ro.tga
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  chmod 0755 "$work"
+  opens "Pictor 0444 as nobody" "$work/PICTOR.EXE" ro.tga \
+    setpriv --reuid=65534 --regid=65534 --clear-groups
+  chmod 0700 "$work"
+fi
+cp "$work/pixel.tga" "$work/immutable.tga"
+if chattr +i "$work/immutable.tga" 2>/dev/null; then
+  for program in "$work/PICTOR.EXE" "$work/MARLET.EXE"; do
+    name=Pictor
+    [[ $program == *MARLET.EXE ]] && name=Marlet
+    expect "$name immutable" 1 "" "$name: not a normal file \"immutable.tga\""$'\n' -- \
+      "$program" immutable.tga
+  done
+  chattr -i "$work/immutable.tga"
+else
+  echo "note: chattr +i is not possible here; the immutable file was not tried"
+fi
 
 echo "$failures failure(s)"
 [ "$failures" -eq 0 ]

@@ -30,6 +30,11 @@ class Run : public ::testing::Test {
     std::filesystem::current_path(pictures::PictureFolder());
   }
   void TearDown() override { std::filesystem::current_path(previous_); }
+  // A fresh double for another run in the same test.
+  static void Fresh() {
+    ResetTestDouble();
+    TestDouble.ExecutablePath = "/bin/PICTOR.EXE";
+  }
   std::filesystem::path previous_;
 };
 
@@ -115,6 +120,76 @@ TEST_F(Run, NoArgumentOrTwoGiveTheUsageWithoutTouchingTheDisplay) {
     EXPECT_EQ(RunProgram(PictorMain), 0);
     EXPECT_EQ(CurrentMode, 1);
     EXPECT_NE(TestDouble.Output.find("Usage: pictor <file>\n"), std::string::npos);
+  }
+}
+
+// The single argument --help or -h is the run without arguments; --version or -V prints the
+// banner alone. Anything else, these beside another argument included, is as before.
+TEST_F(Run, HelpAndVersionArguments) {
+  TestDouble.Arguments = {};
+  ASSERT_EQ(RunProgram(PictorMain), 0);
+  const std::string usage = TestDouble.Output;
+  const std::string banner =
+      "Pictor image viewer  Version 1.00.\n"
+      "Copyright (c) 2026 the Pictor authors.\n"
+      "\n";
+  ASSERT_EQ(usage.substr(0, banner.size()), banner);
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string output, error;
+  } cases[] = {
+      {{"--help"}, 0, usage, ""},
+      {{"-h"}, 0, usage, ""},
+      {{"--version"}, 0, banner, ""},
+      {{"-V"}, 0, banner, ""},
+      {{"--help", "run.tga"}, 0, usage, ""},
+      {{"run.tga", "--version"}, 0, usage, ""},
+      {{"-H"}, kFatalExitCode, "", "Pictor: no extension on filename \"-H\"\n"},
+      {{"-help"}, kFatalExitCode, "", "Pictor: no extension on filename \"-help\"\n"},
+      {{"--version=1"}, kFatalExitCode, "", "Pictor: no extension on filename \"--version=1\"\n"},
+      {{"./--help"}, kFatalExitCode, "", "Pictor: no extension on filename \"./--help\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments[0]);
+    Fresh();
+    TestDouble.Arguments = c.arguments;
+    EXPECT_EQ(RunProgram(PictorMain), c.exitCode);
+    EXPECT_EQ(TestDouble.Output, c.output);
+    EXPECT_EQ(TestDouble.Error, c.error);
+    EXPECT_EQ(CurrentMode, 1);
+  }
+}
+
+// The format comes from the file's own name; the report shows the whole argument.
+TEST_F(Run, APathsFoldersDoNotChooseTheFormat) {
+  std::filesystem::create_directories("my.pics");
+  pictures::WriteTarga24("my.pics/run.tga", pictures::Filled(32, 16, {200, 100, 50}));
+  const std::string folder = std::filesystem::current_path().filename().string();
+  const std::string absolute = (std::filesystem::current_path() / "my.pics/run.tga").string();
+  for (const std::string& name : {std::string("./run.tga"), "../" + folder + "/run.tga",
+                                  std::string("my.pics/run.tga"), absolute}) {
+    SCOPED_TRACE(name);
+    Fresh();
+    TestDouble.Arguments = {name};
+    PushKeys("Q", 5000);
+    EXPECT_EQ(RunProgram(PictorMain), 0) << TestDouble.Error;
+    EXPECT_NE(TestDouble.Output.find("   Input file: " + name + "\n   Image size: 32x16\n"),
+              std::string::npos);
+  }
+  const struct {
+    const char* name;
+    std::string error;
+  } refused[] = {
+      {"my.pics/run", "Pictor: no extension on filename \"my.pics/run\"\n"},
+      {"my.pics/../my.run.tga", "Pictor: illegal image format \".run\"\n"},
+  };
+  pictures::WriteTarga24("my.run.tga", pictures::Filled(2, 2, {1, 2, 3}));
+  for (const auto& c : refused) {
+    Fresh();
+    TestDouble.Arguments = {c.name};
+    EXPECT_EQ(RunProgram(PictorMain), kFatalExitCode) << c.name;
+    EXPECT_EQ(TestDouble.Error, c.error);
   }
 }
 
