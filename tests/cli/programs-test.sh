@@ -35,8 +35,7 @@ banner="Pictor image viewer  Version $version."$'\nCopyright (c) 2026 the Pictor
 usage="$banner"$'\nUsage: pictor <file>\n\nThe file format will be determined from the extension:\n   *.tga  --  Targa file\n   *.pxl  --  \'Pixel\' file\n   *.raw  --  QRT output file\n   *.pic  --  MTV output file\n'
 marlet_usage="Marlet targa header display program  Version $version."$'\nCopyright (c) 2026 the Pictor authors.\n\nUsage: marlet <file>\n'
 
-touch "$work/plain.tga" "$work/.dot.tga" "$work/ro.tga" "$work/name.xyz"
-chmod a-w "$work/ro.tga"
+touch "$work/plain.tga" "$work/.dot.tga" "$work/name.xyz"
 mkdir "$work/dir.tga"
 mkfifo "$work/fifo.tga"
 ln -s /dev/null "$work/dev.tga"
@@ -132,7 +131,6 @@ opens "Marlet first.last/x.pxl" "$work/MARLET.EXE" first.last/x.pxl
 
 # Read-only is the immutable flag, not the permission bits: a file without any write permission
 # opens, for root and for others; an immutable one is no normal file, where the flag can be set.
-rm -f "$work/ro.tga"
 cp "$work/pixel.tga" "$work/ro.tga"
 chmod 0444 "$work/ro.tga"
 opens "Pictor 0444" "$work/PICTOR.EXE" ro.tga

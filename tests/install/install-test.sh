@@ -78,6 +78,8 @@ grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
 desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
 [ "$desktop_types" = "$(printf 'image/x-mtv-pic\nimage/x-pixel-pxl\nimage/x-qrt-raw\nimage/x-tga')" ] ||
   fail "desktop entry: MimeType lists $(echo $desktop_types)"
+# It opens files and has nothing to show without one, so menus do not list it.
+grep -qx 'NoDisplay=true' "$desktop" || fail "desktop entry: NoDisplay"
 
 # The installed thumbnailer writes the build's PNG, and the thumbnailer entry runs it for the three
 # types of the MIME file, the desktop's way (the size, the input's path, the output's path).
