@@ -141,6 +141,26 @@ if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
     setpriv --reuid=65534 --regid=65534 --clear-groups
   chmod 0700 "$work"
 fi
+# A 0444 file on a read-only medium: a tmpfs remounted read-only, in a mount namespace of its
+# own, where the test may make one.
+medium=$work/medium
+mkdir "$medium"
+if unshare -m sh -c 'mount -t tmpfs none "$1"' sh "$medium" 2>/dev/null; then
+  for program in "$work/MARLET.EXE" "$work/PICTOR.EXE"; do
+    got=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 unshare -m sh -c '
+      mount -t tmpfs none "$1" && cp "$2" "$1/x.tga" && chmod 0444 "$1/x.tga" &&
+        mount -o remount,ro "$1" && exec "$3" "$1/x.tga"' \
+      sh "$medium" "$work/pixel.tga" "$program" </dev/null 2>&1; echo "exit $?")
+    case $program:$got in
+      *MARLET.EXE:"$(marlet_list "$medium/x.tga")"$'\n'"exit 0") ;;
+      *PICTOR.EXE:*"   Input file: $medium/x.tga"$'\n'*"exit 0") ;;
+      *) echo "FAIL read-only medium, $(basename "$program"): $(printf %q "$got")"
+         failures=$((failures + 1)) ;;
+    esac
+  done
+else
+  echo "note: no read-only mount can be made here; the read-only medium was not tried"
+fi
 cp "$work/pixel.tga" "$work/immutable.tga"
 if chattr +i "$work/immutable.tga" 2>/dev/null; then
   for program in "$work/PICTOR.EXE" "$work/MARLET.EXE"; do
