@@ -135,10 +135,15 @@ cp "$work/pixel.tga" "$work/ro.tga"
 chmod 0444 "$work/ro.tga"
 opens "Pictor 0444" "$work/PICTOR.EXE" ro.tga
 opens "Marlet 0444" "$work/MARLET.EXE" ro.tga
+nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
   chmod 0755 "$work"
-  opens "Pictor 0444 as nobody" "$work/PICTOR.EXE" ro.tga \
-    setpriv --reuid=65534 --regid=65534 --clear-groups
+  # Where the folders above let another user reach the file.
+  if "${nobody[@]}" test -r "$work/ro.tga"; then
+    opens "Pictor 0444 as nobody" "$work/PICTOR.EXE" ro.tga "${nobody[@]}"
+  else
+    echo "note: another user cannot reach $work; the 0444 file was tried as root only"
+  fi
   chmod 0700 "$work"
 fi
 # A 0444 file on a read-only medium: a tmpfs remounted read-only, in a mount namespace of its
