@@ -49,12 +49,13 @@ bool StdinTerminal() {
   return keyboard.stdinKind == 1;
 }
 
-// Waits up to timeoutMs for standard input; gives the bytes read (0 at none, -1 at the end).
+// Waits up to timeoutMs (-1: without limit) for standard input, or for the view to have
+// something to say; gives the bytes read (0 at none, -1 at the end).
 int ReadInput(uint8_t* into, size_t room, int timeoutMs) {
-  struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
-  const int ready = poll(&fd, 1, timeoutMs);
+  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {OutputWaitFd(), POLLIN, 0}};
+  const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
   if (ready <= 0) return 0;
-  if ((fd.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
+  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
   const ssize_t got = read(STDIN_FILENO, into, room);
   if (got > 0) return static_cast<int>(got);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
@@ -69,11 +70,13 @@ void DecodeTerminalBytes(bool flush) {
   keyboard.pendingLength -= used;
 }
 
-// Gathers keys from every source, waiting up to timeoutMs for standard input.
-void LookAtSources(int timeoutMs) {
+// Gathers keys from every source; with wait, first sleeps until standard input or the view has
+// something, or the view needs its next look (without limit when it shows the last picture).
+void LookAtSources(bool wait) {
   OutputPoll();
   uint8_t code;
   while (OutputTakeKey(code)) Push(code);
+  const int timeoutMs = wait && keyboard.head == keyboard.tail ? OutputWaitMilliseconds() : 0;
   // While the window is open a launcher's input is not the viewer's keyboard; at the end of
   // input there is nothing to read. A read that waits then waits for the window alone.
   if (StdinTerminal()) {
@@ -82,8 +85,10 @@ void LookAtSources(int timeoutMs) {
     if (keyboard.pendingLength > 0) DecodeTerminalBytes(false);
   }
   if (keyboard.inputEnded || (!StdinTerminal() && OutputWindowOpen())) {
-    if (timeoutMs > 0 && keyboard.head == keyboard.tail && OutputWindowOpen())
-      poll(nullptr, 0, timeoutMs);
+    if (timeoutMs != 0 && keyboard.head == keyboard.tail && OutputWindowOpen()) {
+      struct pollfd view = {OutputWaitFd(), POLLIN, 0};
+      poll(&view, view.fd >= 0 ? 1 : 0, timeoutMs);
+    }
     return;
   }
   if (!StdinTerminal()) {
@@ -129,7 +134,7 @@ bool KeyWaiting() {
   if (since > 4000000 && keyboard.lookInterval > 1) keyboard.lookInterval /= 2;
   keyboard.untilLook = keyboard.lookInterval;
   keyboard.lastLookNanos = now;
-  LookAtSources(0);
+  LookAtSources(false);
   return keyboard.head != keyboard.tail;
 }
 
@@ -137,7 +142,7 @@ uint8_t ReadKey() {
   FlushStandardOutput();
   while (keyboard.head == keyboard.tail) {
     if (keyboard.inputEnded && !OutputWindowOpen()) return kEsc;
-    LookAtSources(16);
+    LookAtSources(true);
   }
   return keyboard.waiting[keyboard.head++];
 }

@@ -1,12 +1,13 @@
 // Where the picture is shown, chosen at the first switch to a graphics mode: the window when the
-// build has SDL2 and a display answers, else the terminal when there is one for the picture
-// (standard output, or the controlling terminal when only standard input is one) and it is not
-// dumb, else nowhere. A display that is named but cannot be had is said in one line on standard
+// build has Xlib's headers and an X display answers, else the terminal when there is one for the
+// picture (standard output, or the controlling terminal when only standard input is one) and it is
+// not dumb, else nowhere. A display that is named but cannot be had is said in one line on standard
 // error.
 // The view is refreshed from the keyboard's looks at its sources, only when the video output
 // may have changed (only then is the picture decoded), at most about 60 times a second and, on
 // a terminal, no sooner than what the last frame cost allows; the window also as soon as a
-// drawing has stood still for a moment.
+// drawing has stood still for a moment. A wait for a key sleeps until the view needs a look
+// again: without limit while the window shows the last picture (OutputWaitMilliseconds).
 
 #include <algorithm>
 #include <cstdio>
@@ -20,9 +21,11 @@
 #include "host/present/title-text.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
+#if PICTOR_HAVE_X11
+#include "host/x11/window.h"
+#endif
 #if PICTOR_HAVE_SDL2
 #include "host/sdl/window-tone.h"
-#include "host/sdl/window.h"
 #endif
 
 namespace {
@@ -35,10 +38,13 @@ enum class View { None, Window, Terminal };
 constexpr int64_t kStoodNanos = 500000;
 constexpr int64_t kQuickRefreshNanos = 4000000;
 constexpr int64_t kFirstShowNanos = 100000000;
+// The window's sound device closes once the tones have been silent this long, so that an idle
+// viewer has no audio thread; the next tone opens it again.
+constexpr int64_t kToneRestNanos = 1000000000;
 
 struct OutputState {
   std::string title;
-  bool mayWindow = false;    // SDL2 is built in and the environment names a display
+  bool mayWindow = false;    // the window is built in and the environment names a display
   bool mayTerminal = false;  // a terminal can show the picture
   View view = View::None;
 
@@ -56,10 +62,12 @@ struct OutputState {
   std::basic_string<uint8_t> windowKeys;
   size_t windowKeysTaken = 0;
   int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 not sought yet or no window
+  bool toneOn = false;
+  int64_t toneOffNanos = 0;  // when the last tone ended
 };
 OutputState output;
 
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value != nullptr && value[0] != 0;
@@ -79,7 +87,7 @@ void WindowUnavailable(const std::string& reason) {
 #endif
 
 void OpenView() {
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
   if (output.mayWindow) {
     std::string reason;
     if (OpenWindow(output.title, output.frame.Width, output.frame.Height, reason)) {
@@ -96,7 +104,7 @@ void OpenView() {
 }
 
 void ShowFrame() {
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
   if (output.view == View::Window) {
     ShowInWindow(output.frame.Rgb.data(), output.frame.Width, output.frame.Height);
   }
@@ -107,7 +115,7 @@ void ShowFrame() {
 }
 
 bool ViewNeedsRedraw() {
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
   if (output.view == View::Window) return WindowNeedsRedraw();
 #endif
   return output.view == View::Terminal && TerminalViewNeedsShow();
@@ -119,7 +127,8 @@ void StartOutput(std::string_view fileName) {
   // The window system's library ends the program by itself when its display goes away; the
   // terminal is put back on that way out too.
   std::atexit(RestoreTerminal);
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
+  // A Wayland compositor without X gets its notice at the first picture.
   output.mayWindow = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
 #endif
   output.mayTerminal = PictureTerminal() >= 0;
@@ -127,7 +136,7 @@ void StartOutput(std::string_view fileName) {
 
 void OutputPoll() {
   if (!output.mayWindow && !output.mayTerminal) return;  // headless: nothing is ever shown
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
   if (output.view == View::Window) {
     if (output.windowKeysTaken == output.windowKeys.size()) {
       output.windowKeys.clear();
@@ -154,7 +163,7 @@ void OutputPoll() {
     }
     if (output.graphicsNanos < 0) {
       output.graphicsNanos = now;
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
       PrepareWindow(output.title, width, height);  // made ready, hidden, while the picture is drawn
 #endif
     }
@@ -193,9 +202,11 @@ bool OutputTakeKey(uint8_t& code) {
 }
 
 void OutputTextMode() {
-#if PICTOR_HAVE_SDL2
+#if PICTOR_HAVE_X11
   if (output.view == View::Window) {
-    CloseWindowTone();
+#if PICTOR_HAVE_SDL2
+    if (output.toneState == 1) CloseWindowTone();
+#endif
     CloseWindow();
     output.toneState = 0;
   }
@@ -231,13 +242,64 @@ bool OutputToneAvailable() {
 void OutputTone(uint16_t hertz, bool on) {
 #if PICTOR_HAVE_SDL2
   if (output.view != View::Window) return;
+  output.toneOn = on;
   if (on) {
     WindowToneOn(hertz);
   } else {
     WindowToneOff();
+    output.toneOffNanos = MonotonicNanos();
   }
 #else
   (void)hertz;
   (void)on;
 #endif
+}
+
+int OutputWaitMilliseconds() {
+  // The terminal view, and a terminal about to show one, are looked at on every refresh while
+  // the viewer waits.
+  if (output.view == View::Terminal ||
+      (output.view == View::None && !output.mayWindow && output.mayTerminal)) {
+    return static_cast<int>(kRefreshNanos / 1000000);
+  }
+#if PICTOR_HAVE_X11
+  if (output.view == View::Window && WindowEventsQueued()) return 0;
+#endif
+  const int64_t now = MonotonicNanos();
+  int64_t due = INT64_MAX;
+  const bool pending =
+      (output.mayWindow || output.view != View::None) &&
+      (!output.decoded || VideoChangeCount() != output.decodedChange || ViewNeedsRedraw());
+  if (pending && !(output.view == View::None && output.graphicsNanos < 0)) {
+    // The picture that has changed is shown once it has stood, and no sooner than the pace of
+    // refreshes allows.
+    due = std::max(
+        output.lookedChangeNanos + kStoodNanos,
+        output.view == View::None
+            ? now
+            : output.lastRefreshNanos + std::min(output.refreshGapNanos, kQuickRefreshNanos));
+  }
+#if PICTOR_HAVE_SDL2
+  if (output.view == View::Window && output.toneState == 1 && !output.toneOn) {
+    if (now - output.toneOffNanos >= kToneRestNanos) {
+      CloseWindowTone();
+      output.toneState = 0;
+    } else {
+      due = std::min(due, output.toneOffNanos + kToneRestNanos);
+    }
+  }
+#endif
+  // Without the window's connection to wake it, a window about to open is looked at on every
+  // refresh.
+  if (due == INT64_MAX)
+    return OutputWaitFd() < 0 && OutputWindowOpen() ? static_cast<int>(kRefreshNanos / 1000000)
+                                                    : -1;
+  return static_cast<int>(std::clamp<int64_t>((due - now + 999999) / 1000000, 1, 1000));
+}
+
+int OutputWaitFd() {
+#if PICTOR_HAVE_X11
+  if (output.view == View::Window) return WindowEventFd();
+#endif
+  return -1;
 }

@@ -1,9 +1,9 @@
 // Where the picture is shown on Linux: a window, the terminal, or nowhere (headless). Chosen at
 // the first switch to a graphics mode; the keyboard's looks at its sources drive it.
 //
-// The window is the SDL2 one (window.h, window-tone.h), built in when SDL2 is found; the
-// terminal view is terminal-view.h. Without a window the speaker falls back to the terminal's
-// bell (linux-speaker.cpp).
+// The window is the X11 one (host/x11/window.h), built in when Xlib's headers are found, with
+// its tone through SDL2 (host/sdl/window-tone.h); the terminal view is terminal-view.h. Without
+// a window the speaker falls back to the terminal's bell (linux-speaker.cpp).
 #pragma once
 
 #include <cstdint>
@@ -18,3 +18,8 @@ void OutputRestoreFromSignal();               // async-signal-safe part of the w
 void OutputContinuedFromSignal();             // async-signal-safe: continued, redraw everything
 bool OutputToneAvailable();                   // a real 440 Hz tone can sound (window audio)
 void OutputTone(uint16_t hertz, bool on);
+// A wait for a key: how long it may sleep before the view needs a look again (-1 without limit,
+// 0 not at all), and a file descriptor whose input ends the sleep too (the window's connection),
+// or -1.
+int OutputWaitMilliseconds();
+int OutputWaitFd();

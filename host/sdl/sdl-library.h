@@ -1,24 +1,18 @@
-// SDL2, loaded only when a picture is about to be shown in a window: a program that never
-// shows one (a headless run, the header tool, a usage or an error) starts without the video
-// library and the four dozen libraries it brings.
+// SDL2, loaded only at the window's first tone: a program that never sounds one (a headless
+// run, the header tool, a terminal view, a window before its beeps) starts without the library
+// and the four dozen libraries it brings.
 //
 //   LoadSdl   loads the library (libSDL2-2.0.so.0) once; false when it cannot be loaded or
 //             lacks a function. Safe to call from any one thread at a time.
-//   Sdl       the library's functions that the window and its tone call, once loaded:
-//             Sdl.CreateWindow is SDL_CreateWindow
+//   Sdl       the library's functions that the tone calls, once loaded: Sdl.OpenAudioDevice
+//             is SDL_OpenAudioDevice
 #pragma once
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 // clang-format off
 #define PICTOR_SDL_FUNCTIONS(X) \
-  X(InitSubSystem) X(QuitSubSystem) X(SetHint) X(SetHintWithPriority) X(LogSetOutputFunction) \
-  X(CreateWindow) X(DestroyWindow) X(GetWindowDisplayIndex) X(GetDisplayUsableBounds) \
-  X(GetWindowBordersSize) X(GetWindowWMInfo) X(EventState) X(GetWindowSurface) \
-  X(UpdateWindowSurface) X(SetWindowSize) X(SetWindowMinimumSize) X(ShowWindow) X(RaiseWindow) \
-  X(StartTextInput) X(PollEvent) X(PumpEvents) X(FlushEvent) X(FreeSurface) \
-  X(CreateRGBSurfaceWithFormat) X(LockSurface) X(UnlockSurface) X(UpperBlit) X(OpenAudioDevice) \
+  X(InitSubSystem) X(QuitSubSystem) X(SetHint) X(LogSetOutputFunction) X(OpenAudioDevice) \
   X(PauseAudioDevice) X(CloseAudioDevice)
 // clang-format on
 

@@ -141,7 +141,10 @@ std::string AudioDrivers() {
   return drivers + "alsa";
 }
 
+void IgnoreLog(void*, int, SDL_LogPriority, const char*) {}
+
 bool OpenDevice() {
+  Sdl.LogSetOutputFunction(IgnoreLog, nullptr);
   // At the normal priority, which SDL_AUDIODRIVER in the environment overrides.
   Sdl.SetHint(SDL_HINT_AUDIODRIVER, AudioDrivers().c_str());
   if (Sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

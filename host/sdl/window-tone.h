@@ -1,8 +1,10 @@
-// The speaker's tone through the window's audio (SDL2): a square wave at the asked frequency
-// for exactly as long as the program had it on.
+// The speaker's tone while the window is open, through SDL2's audio: a square wave at the asked
+// frequency for exactly as long as the program had it on.
 //
-//   OpenWindowTone    opens the default audio device; false when there is none. The window
-//                     opens it at the first tone, off the way to the first picture.
+//   OpenWindowTone    loads SDL2 (sdl-library.h) and opens the default audio device; false
+//                     when there is none. The window opens it at the first tone, off the way
+//                     to the first picture, and closes it once the tones have been silent a
+//                     while, so that an idle viewer has no audio thread that wakes it.
 //   WindowToneOn      starts a tone (0 Hz is silence)
 //   WindowToneOff     ends it
 //   CloseWindowTone   lets the last tone play out (a fraction of a second at most), then

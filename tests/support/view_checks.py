@@ -379,12 +379,21 @@ def write_authority(path, cookie):
 
 def free_display_number():
     """A display number that no X server on this machine has taken (its socket, in the file
-    system or the abstract name space, is not there)."""
+    system or the abstract name space, is not there, nor its TCP port, 6000 plus the number,
+    which Xlib tries when there is no socket)."""
     with open("/proc/net/unix") as sockets:
         taken = sockets.read()
+    ports = set()
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as lines:
+                ports |= {int(line.split()[1].rsplit(":", 1)[1], 16)
+                          for line in list(lines)[1:]}
+        except OSError:
+            pass
     for number in range(4871, 5871):
         name = "/tmp/.X11-unix/X%d" % number
-        if name not in taken and not os.path.exists(name):
+        if name not in taken and not os.path.exists(name) and 6000 + number not in ports:
             return number
     fail("no free display number")
 

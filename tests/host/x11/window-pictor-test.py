@@ -4,9 +4,8 @@ hidden) and C (full colour again) typed in the window, then Q: the window closes
 is printed. Closing the window, destroying it from another client and the X server going away
 each count as Esc. A 16-bit picture (the 640 × 480 mode) gets the whole factor that fits. The
 title shows an unsafe file name safely. Displays that cannot be had (none there, a name that is
-no display, a Wayland display without a compositor, a missing authority, a server or a
-compositor that does not answer) end the run as a headless one, with the report and one line on
-standard error.
+no display, a Wayland display without X, a missing authority, a server that does not answer)
+end the run as a headless one, with the report and one line on standard error.
 
     window-pictor-test.py PICTOR CLOSE-WINDOW
 """
@@ -190,7 +189,9 @@ class Silent:
             self.socket.bind(path)
         else:
             self.socket = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-            for port in range(6000 + 4871, 6000 + 5871):
+            # Apart from the display numbers that free_display_number gives: Xlib reaches a
+            # local display without a socket over TCP, at 6000 plus its number.
+            for port in range(6000 + 5900, 6000 + 6900):
                 try:
                     self.socket.bind(("127.0.0.1", port))
                     break
@@ -218,18 +219,18 @@ def broken_displays(pictor, work):
              "cannot open display :%d" % number),
             ("a name that is no display", {"DISPLAY": "garbage::"},
              "cannot open display garbage::"),
-            ("a Wayland display without a compositor",
+            ("a Wayland display, without X, and no compositor",
              {"WAYLAND_DISPLAY": "wayland-9", "XDG_RUNTIME_DIR": run},
-             "cannot open Wayland display wayland-9"),
+             "no X display beside Wayland display wayland-9"),
             ("a missing authority file",
              {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": os.path.join(work, "missing")},
              "cannot open display " + x.env["DISPLAY"]),
             ("an X server that does not answer",
              {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": x.authority},
              "display %s does not answer" % x.env["DISPLAY"]),
-            ("a Wayland compositor that does not answer",
+            ("a Wayland compositor, without X, that does not answer",
              {"WAYLAND_DISPLAY": "wayland-silent", "XDG_RUNTIME_DIR": run},
-             "Wayland display wayland-silent does not answer"),
+             "no X display beside Wayland display wayland-silent"),
             ("a display on another host that does not answer", {"DISPLAY": remote.display},
              "display %s does not answer" % remote.display),
         ]

@@ -1,0 +1,126 @@
+#include "host/x11/display-probe.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/present/host-clock.h"
+#include "host/present/title-text.h"
+
+namespace {
+constexpr int64_t kLimitNanos = kDisplayAnswerMilliseconds * 1000000LL;
+
+struct ProbeState {
+  bool started = false;
+  bool answered = false;
+  int64_t startNanos = 0;
+  pid_t child = -1;  // the child that opens the display with Xlib
+  int reply = -1;    // and the read end of its pipe
+  DisplayAnswer answer;
+};
+ProbeState probe;
+
+const char* Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != 0 ? value : nullptr;
+}
+
+// The child writes 'y' when Xlib could open the display, 'n' when it could not, and never
+// outlives the wait by much.
+[[noreturn]] void OpenInChild(int reply) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(number, SIG_DFL);
+  alarm(kDisplayAnswerMilliseconds / 1000 + 2);
+  const int null = open("/dev/null", O_RDWR);
+  if (null >= 0) {
+    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+  }
+  using OpenDisplay = void* (*)(const char*);
+  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+  const auto openDisplay =
+      library != nullptr ? reinterpret_cast<OpenDisplay>(dlsym(library, "XOpenDisplay")) : nullptr;
+  const char verdict = openDisplay != nullptr && openDisplay(nullptr) != nullptr ? 'y' : 'n';
+  while (write(reply, &verdict, 1) < 0 && errno == EINTR) {
+  }
+  _exit(0);
+}
+
+void StartChild() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    OpenInChild(ends[1]);
+  }
+  close(ends[1]);
+  if (child < 0) {
+    close(ends[0]);
+    return;
+  }
+  probe.child = child;
+  probe.reply = ends[0];
+}
+
+// The child's verdict: 'y', 'n', -1 when none came by the deadline, -2 at the end of the pipe.
+int Verdict() {
+  for (;;) {
+    const int64_t left = probe.startNanos + kLimitNanos - MonotonicNanos();
+    struct pollfd ready = {probe.reply, POLLIN, 0};
+    const int got = poll(&ready, 1, left > 0 ? static_cast<int>((left + 999999) / 1000000) : 0);
+    if (got == 0) return -1;
+    if (got > 0 || errno != EINTR) break;  // the read says what is wrong
+  }
+  unsigned char byte;
+  ssize_t got;
+  while ((got = read(probe.reply, &byte, 1)) < 0 && errno == EINTR) {
+  }
+  return got == 1 ? byte : -2;
+}
+}  // namespace
+
+void StartDisplayProbe() {
+  if (probe.started) return;
+  probe.started = true;
+  probe.startNanos = MonotonicNanos();
+  if (Named("DISPLAY") != nullptr) StartChild();
+}
+
+const DisplayAnswer& DisplayProbeAnswer() {
+  if (probe.answered) return probe.answer;
+  StartDisplayProbe();
+  probe.answered = true;
+  DisplayAnswer& answer = probe.answer;
+  const char* name = Named("DISPLAY");
+  if (name == nullptr) {
+    const char* wayland = Named("WAYLAND_DISPLAY");
+    answer.Reason = wayland != nullptr ? "no X display beside Wayland display " + TitleText(wayland)
+                                       : "no display";
+    return answer;
+  }
+  answer.Name = TitleText(name);
+  const int verdict = probe.child >= 0 ? Verdict() : -2;
+  if (probe.child >= 0) {
+    close(probe.reply);
+    if (verdict == -1) kill(probe.child, SIGKILL);
+    while (waitpid(probe.child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  probe.reply = probe.child = -1;
+  if (verdict == 'y') {
+    answer.Found = true;
+  } else if (verdict == -1) {
+    answer.Reason = "display " + answer.Name + " does not answer";
+  } else {
+    answer.Reason = "cannot open display " + answer.Name;
+  }
+  return answer;
+}

@@ -1,0 +1,49 @@
+// The picture's window: an X window of the program's own (Xlib, loaded when a window is first
+// wanted: x11-library.h). Its surface shows any RGB frame, of any size, scaled by the largest
+// whole factor that fits the display's work area, resizable, the frame letterboxed in it with
+// its aspect kept, nearest pixel. The pixels go to the X server through shared memory (MIT-SHM)
+// where the server has it and can attach the program's memory, else as ordinary image
+// requests; no OpenGL, no file written.
+//
+//   PrepareWindow       when a first frame of this size is about to be drawn: asks the display
+//                       whether it answers (display-probe.h), loads Xlib, connects, and makes
+//                       the window, hidden, with its pixel memory, all on a thread of its own
+//                       while the frame is drawn
+//   OpenWindow          shows the window for a frame of this size, titled as given (make the
+//                       title with TitleText), once that has been done (PrepareWindow if it was
+//                       not called); false, with the reason in a few words, when no display
+//                       answers or no window can be had on it
+//   ShowInWindow        shows a frame (3 bytes a pixel, rows top to bottom); one of a new size
+//                       first gives the window the whole factor of that size, unless the user
+//                       has sized the window
+//   WindowNeedsRedraw   the window was resized since the last show: show the frame again
+//   PumpWindowEvents    gathers the keys typed in the window as PC character codes
+//   WindowEventFd       the connection's file descriptor, which becomes readable when the
+//                       window has something to say, or -1 without a window; a caller that
+//                       sleeps on it calls PumpWindowEvents first and sleeps only while
+//                       WindowEventsQueued is false
+//   WaitInWindow        sleeps until the window has something to say, at most timeoutMs
+//                       (-1: without limit), then gathers its keys: the wait for a key or the
+//                       window's closing of a view that has nothing else to do
+//   CloseWindow         closes the window; the connection stays for a later one
+//
+// Keys (window-keys.h): characters as typed (code page 437), Esc 1Bh, Enter 0Dh, Backspace
+// 08h, Tab 09h, Ctrl with a letter its control code; keys without a character (cursor, editing
+// and function keys) 0 followed by the PC scan code. No input method: Compose and dead-key
+// sequences are not taken. Closing the window (WM_DELETE_WINDOW) counts as Esc, and so does
+// another client destroying it or the display going away. Nothing of Xlib's own complaints
+// reaches standard output or standard error.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void PrepareWindow(const std::string& title, int width, int height);
+bool OpenWindow(const std::string& title, int width, int height, std::string& reason);
+void ShowInWindow(const uint8_t* rgb, int width, int height);
+bool WindowNeedsRedraw();
+void PumpWindowEvents(std::basic_string<uint8_t>& keys);
+int WindowEventFd();
+bool WindowEventsQueued();
+void WaitInWindow(int timeoutMs, std::basic_string<uint8_t>& keys);
+void CloseWindow();
