@@ -276,7 +276,7 @@ def expected_cells(picture, columns, rows):
 def start_xvfb(width=1280, height=1024, access=()):
     """Xvfb on a display number of its own choosing, its screen width × height in 24 bits:
     (the process, the display's name), or (None, None) when it does not start. access are
-    further options of the server (its authority file)."""
+    further options of the server (its authority file, an extension left out)."""
     read, write = os.pipe()
     process = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write), "-screen", "0", "%dx%dx24" % (width, height),
@@ -298,16 +298,17 @@ def start_xvfb(width=1280, height=1024, access=()):
 class XServer:
     """Xvfb on a display number of its own choosing, with the environment that reaches it.
     With authority (a folder), the server takes only clients that bring the cookie of the
-    authority file it writes there, which the environment names in XAUTHORITY."""
+    authority file it writes there, which the environment names in XAUTHORITY. Options go to
+    Xvfb as they are (["-extension", "MIT-SHM"] starts it without shared memory)."""
 
-    def __init__(self, width=1280, height=1024, authority=None):
+    def __init__(self, width=1280, height=1024, authority=None, options=()):
         want_tools("Xvfb", "xdotool", "import")
         access = []
         if authority is not None:
             self.authority = os.path.join(authority, "Xauthority")
             write_authority(self.authority, os.urandom(16))
             access = ["-auth", self.authority]
-        self.process, display = start_xvfb(width, height, access)
+        self.process, display = start_xvfb(width, height, access + list(options))
         if self.process is None:
             fail("Xvfb did not start")
         self.env = dict(os.environ)

@@ -1,0 +1,127 @@
+"""What the window does on X11 itself: its pixels through shared memory (MIT-SHM) where the
+server has it, and as plain image requests where it has not, the picture the same either way;
+the window names its process (_NET_WM_PID); and a viewer with nothing left to do sleeps: no
+system call at all while it waits for a key.
+
+    window-x11-test.py VIEW-PROBE
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import view_checks as v  # noqa: E402
+
+# An idle viewer may make a few calls as the measurement starts; a periodic wake-up makes
+# dozens a second.
+IDLE_CALLS = 5
+IDLE_SECONDS = 3
+
+
+def main():
+    probe = sys.argv[1]
+    v.want_tools("strace")
+    with v.work_directory() as work:
+        x = v.XServer(1280, 1024)
+        try:
+            shared_memory(x, probe, work, True)
+            names_its_process_and_sleeps(x, probe, work)
+        finally:
+            x.stop()
+        x = v.XServer(1280, 1024, options=["-extension", "MIT-SHM"])
+        try:
+            shared_memory(x, probe, work, False)
+        finally:
+            x.stop()
+    print("window on X11: ok")
+
+
+def start(x, command, work, sound):
+    out = open(os.path.join(work, "out"), "w")
+    err = open(os.path.join(work, "err"), "w")
+    program = subprocess.Popen(command, env=v.disk_audio(x.env, sound), stdin=subprocess.DEVNULL,
+                               stdout=out, stderr=err, cwd=work)
+    out.close()
+    err.close()
+    return program
+
+
+def quit_probe(x, program, window, work, what):
+    x.keys(window, "Escape")
+    code = program.wait(20)
+    with open(os.path.join(work, "out")) as out:
+        output = out.read()
+    if code != 0 or output != "probe done\n":
+        with open(os.path.join(work, "err")) as err:
+            v.fail("%s: exit code %d, output %r, errors %s" %
+                   (what, code, output, err.read()[-2000:]))
+
+
+def shared_memory(x, probe, work, offered):
+    """The picture pixel for pixel; through a shared segment exactly when the server offers
+    MIT-SHM, which the system calls that attach one show."""
+    trace = os.path.join(work, "shm-trace")
+    what = "with MIT-SHM" if offered else "without MIT-SHM"
+    program = start(x, ["strace", "-f", "-e", "trace=shmat", "-o", trace, probe, "scene.tga",
+                        "512", "480", os.path.join(work, "keys")], work,
+                    os.path.join(work, "tone.raw"))
+    with v.Killed(program):
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
+        v.wait_for_screenshot(x, window, v.probe_picture(512, 480).enlarged(2), 20,
+                              "the picture at twice its size " + what)
+        quit_probe(x, program, window, work, what)
+    with open(trace) as calls:
+        attached = sum(1 for line in calls if re.search(r"\bshmat\(", line))
+    if offered and attached == 0:
+        v.fail("the window's pixels do not go through shared memory where the server has it")
+    if not offered and attached != 0:
+        v.fail("the window attaches shared memory that the server does not offer")
+
+
+def names_its_process_and_sleeps(x, probe, work):
+    program = start(x, [probe, "scene.tga", "512", "480", os.path.join(work, "keys")], work,
+                    os.path.join(work, "tone-idle.raw"))
+    with v.Killed(program):
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
+        v.wait_for_screenshot(x, window, v.probe_picture(512, 480).enlarged(2), 20,
+                              "the picture")
+        pid = x.run("xdotool", "getwindowpid", window).stdout.strip()
+        if pid != str(program.pid):
+            v.fail("_NET_WM_PID %r, want the program's %d" % (pid, program.pid))
+        # The beeps, then the sound device's rest (it closes a second after the last tone).
+        x.keys(window, "b")
+        v.wait_until(lambda: len(v.tone_bursts(os.path.join(work, "tone-idle.raw"))) == 2, 20,
+                     "the two beeps")
+        time.sleep(1.5)
+        tracer = subprocess.Popen(["strace", "-c", "-f", "-p", str(program.pid)],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        time.sleep(IDLE_SECONDS)
+        tracer.send_signal(signal.SIGINT)
+        _, summary = tracer.communicate(timeout=20)
+        calls = idle_calls(summary)
+        if calls is None:
+            v.fail("strace could not watch the idle viewer: %s" % summary[-500:])
+        if calls > IDLE_CALLS:
+            v.fail("the idle viewer made %d system calls in %d s, want at most %d:\n%s" %
+                   (calls, IDLE_SECONDS, IDLE_CALLS, summary))
+        quit_probe(x, program, window, work, "after the idle wait")
+
+
+def idle_calls(summary):
+    """The number of calls in strace -c's summary: its total line, 0 when it has none (no call
+    at all), None when strace did not attach."""
+    if "attached" not in summary:
+        return None
+    for line in summary.splitlines():
+        fields = line.split()
+        if fields and fields[-1] == "total":
+            return int(fields[3])
+    return 0
+
+
+if __name__ == "__main__":
+    main()
