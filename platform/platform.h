@@ -3,7 +3,8 @@
 // The six subsystem folders reach Linux only through this header. It stands in for what the
 // programs once took from MS-DOS, the run-time library, the video BIOS, the VGA and the graphics
 // board's host interface. Two hosts implement it, each with the byte files of host/files:
-//   - the Linux host (host/linux, with the window of host/sdl), linked into the programs;
+//   - the Linux host (host/linux, with the window of host/x11 and its tone of host/sdl), linked
+//     into the programs;
 //   - the test double (host/double), linked into the tests, with scripted keys, captured console
 //     text, recorded tones and a program end that a test can catch.
 // The video part is the emulated machine's own (machine/): the same board and VGA behind both.
