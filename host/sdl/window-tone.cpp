@@ -128,7 +128,8 @@ bool Exists(const std::string& path) {
 // The sound libraries' own searches for a sound server write to the disk when there is none
 // (libpulse makes ~/.config/pulse and a folder under /tmp where XDG_RUNTIME_DIR is not set).
 // Unless the user has chosen SDL's audio driver, only the servers that are there are tried,
-// then ALSA.
+// then ALSA where the machine has sound devices or an ALSA configuration of its own; empty
+// when there is nothing to sound on.
 std::string AudioDrivers() {
   std::string drivers;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -138,7 +139,12 @@ std::string AudioDrivers() {
       (!folder.empty() && Exists(folder + "/pulse/native"))) {
     drivers += "pulseaudio,";
   }
-  return drivers + "alsa";
+  const char* home = std::getenv("HOME");
+  if (Exists("/dev/snd") || Exists("/etc/asound.conf") ||
+      (home != nullptr && Exists(std::string(home) + "/.asoundrc"))) {
+    drivers += "alsa";
+  }
+  return drivers;
 }
 
 void IgnoreLog(void*, int, SDL_LogPriority, const char*) {}
@@ -167,6 +173,8 @@ bool OpenDevice() {
 
 bool OpenWindowTone() {
   if (tone.device != 0) return true;
+  // A machine without a sound device is not worth the library and the four dozen it brings.
+  if (std::getenv("SDL_AUDIODRIVER") == nullptr && AudioDrivers().empty()) return false;
   if (!LoadSdl()) return false;
   bool opened;
   {

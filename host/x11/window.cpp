@@ -1,5 +1,6 @@
 #include "host/x11/window.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <poll.h>
 #include <pthread.h>
@@ -416,10 +417,13 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
   switch (event.type) {
     case KeyPress:
       if (event.xkey.window == state.window) {
+        // The keyboard map's symbol with Shift, Caps Lock and Num Lock applied; no input
+        // method, and no locale's conversion to text.
         KeySym keysym = NoSymbol;
-        char text[32];
-        Xl.LookupString(&event.xkey, text, sizeof text, &keysym, nullptr);
+        unsigned consumed = 0;
         const unsigned modifiers = event.xkey.state;
+        Xl.kbLookupKeySym(state.display, static_cast<KeyCode>(event.xkey.keycode), modifiers,
+                          &consumed, &keysym);
         WindowKeyCodes(static_cast<uint32_t>(keysym), (modifiers & ShiftMask) != 0,
                        (modifiers & ControlMask) != 0, (modifiers & Mod1Mask) != 0, keys);
       }
@@ -469,13 +473,16 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
 // false, with the reason, when there is none.
 bool Connect() {
   if (state.display != nullptr) return true;
+  // Xlib is loaded while the probe's child asks the display.
+  const char* named = std::getenv("DISPLAY");
+  const bool loaded = named != nullptr && named[0] != 0 && LoadXlib();
   const DisplayAnswer& answer = DisplayProbeAnswer();
   if (!answer.Found) {
     state.startReason = answer.Reason;
     return false;
   }
   state.displayName = answer.Name;
-  if (!LoadXlib()) {
+  if (!loaded) {
     state.startReason = "no X library (libX11.so.6, libXext.so.6)";
     return false;
   }

@@ -5,11 +5,12 @@
 //   LoadXlib   loads libX11.so.6 and libXext.so.6 once; false when either cannot be loaded or
 //              lacks a function. Safe to call from any one thread at a time.
 //   Xl         their functions that the window calls, once loaded: Xl.OpenDisplay is
-//              XOpenDisplay (Xlib's macros, such as ConnectionNumber, read the display's
-//              record and need no function). Xl.SetIOErrorExitHandler is null where libX11
-//              predates 1.7.
+//              XOpenDisplay, Xl.kbLookupKeySym is XkbLookupKeySym (Xlib's macros, such as
+//              ConnectionNumber, read the display's record and need no function).
+//              Xl.SetIOErrorExitHandler is null where libX11 predates 1.7.
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -20,7 +21,7 @@
   X(CreateWindow) X(DestroyWindow) X(ChangeProperty) X(GetWindowProperty) X(SetWMProtocols) \
   X(SetWMProperties) X(AllocSizeHints) X(AllocWMHints) X(AllocClassHint) X(Free) \
   X(MapRaised) X(ResizeWindow) X(CreateGC) X(FreeGC) X(CreateImage) X(PutImage) X(Pending) \
-  X(EventsQueued) X(NextEvent) X(LookupString) X(RefreshKeyboardMapping) X(Flush) X(Sync) \
+  X(EventsQueued) X(NextEvent) X(kbLookupKeySym) X(RefreshKeyboardMapping) X(Flush) X(Sync) \
   X(SetErrorHandler) X(SetIOErrorHandler) X(QueryExtension)
 #define PICTOR_XEXT_FUNCTIONS(X) \
   X(ShmQueryExtension) X(ShmCreateImage) X(ShmAttach) X(ShmDetach) X(ShmPutImage)
