@@ -605,7 +605,9 @@ bool OpenWindow(const std::string& title, int width, int height, std::string& re
     if (title != state.title) SetTitle(title);
   }
   state.hidden = false;
-  Xl.MapRaised(state.display, state.window);  // sent with the first picture, just after
+  // Sent at once: the server maps the window while the first picture is drawn into its image.
+  Xl.MapRaised(state.display, state.window);
+  Xl.Flush(state.display);
   return true;
 }
 
