@@ -1,7 +1,8 @@
 """What the window does on X11 itself: its pixels through shared memory (MIT-SHM) where the
 server has it, and as plain image requests where it has not, the picture the same either way;
 the window names its process (_NET_WM_PID); and a viewer with nothing left to do sleeps: no
-system call at all while it waits for a key.
+system call at all while it waits for a key, its sound device closed, which opens again for
+the next beeps.
 
     window-x11-test.py VIEW-PROBE
 """
@@ -108,6 +109,16 @@ def names_its_process_and_sleeps(x, probe, work):
         if calls > IDLE_CALLS:
             v.fail("the idle viewer made %d system calls in %d s, want at most %d:\n%s" %
                    (calls, IDLE_SECONDS, IDLE_CALLS, summary))
+        # The sound device, closed while the viewer slept, opens again for the next beeps
+        # (SDL's disk driver starts its file anew).
+        sound = os.path.join(work, "tone-idle.raw")
+        before = os.path.getsize(sound)
+        x.keys(window, "b")
+        v.wait_until(lambda: os.path.getsize(sound) < before, 20, "the sound device opened again")
+        bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
+                              20, "the two beeps after the idle wait")
+        if len(bursts) != 2 or any(not 195 <= length <= 205 for _, length, _ in bursts):
+            v.fail("tones %s after the idle wait, want two of 200 ms" % bursts)
         quit_probe(x, program, window, work, "after the idle wait")
 
 
