@@ -3,30 +3,54 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+
+#include "tests/support/pc-scan-codes.h"
 
 namespace {
 
 using Codes = std::basic_string<uint8_t>;
 
-// The PC keyboard's scan codes of the keys without a character, as its BIOS gives them after
-// a 0, beside the keysyms that the X protocol gives those keys.
-struct PcKey {
-  const char* Name;
-  uint32_t Keysym;
-  uint8_t Scan;
+// The keysyms that the X protocol gives the keys without a character (X11/keysymdef.h), each
+// beside the PC key it is: the keypad's without Num Lock are the PC's cursor and editing keys.
+struct XKey {
+  const char* Keysym;
+  uint32_t Number;
+  const char* PcKey;  // its name in kPcScanCodes
 };
-constexpr PcKey kPcKeys[] = {
-    {"F1", 0xFFBE, 0x3B},        {"F2", 0xFFBF, 0x3C},        {"F3", 0xFFC0, 0x3D},
-    {"F4", 0xFFC1, 0x3E},        {"F5", 0xFFC2, 0x3F},        {"F6", 0xFFC3, 0x40},
-    {"F7", 0xFFC4, 0x41},        {"F8", 0xFFC5, 0x42},        {"F9", 0xFFC6, 0x43},
-    {"F10", 0xFFC7, 0x44},       {"F11", 0xFFC8, 0x85},       {"F12", 0xFFC9, 0x86},
-    {"Home", 0xFF50, 0x47},      {"Up", 0xFF52, 0x48},        {"Prior", 0xFF55, 0x49},
-    {"Left", 0xFF51, 0x4B},      {"Right", 0xFF53, 0x4D},     {"End", 0xFF57, 0x4F},
-    {"Down", 0xFF54, 0x50},      {"Next", 0xFF56, 0x51},      {"Insert", 0xFF63, 0x52},
-    {"Delete", 0xFFFF, 0x53},    {"KP_Home", 0xFF95, 0x47},   {"KP_Up", 0xFF97, 0x48},
-    {"KP_Prior", 0xFF9A, 0x49},  {"KP_Left", 0xFF96, 0x4B},   {"KP_Right", 0xFF98, 0x4D},
-    {"KP_End", 0xFF9C, 0x4F},    {"KP_Down", 0xFF99, 0x50},   {"KP_Next", 0xFF9B, 0x51},
-    {"KP_Insert", 0xFF9E, 0x52}, {"KP_Delete", 0xFF9F, 0x53},
+constexpr XKey kXKeys[] = {
+    {"F1", 0xFFBE, "F1"},
+    {"F2", 0xFFBF, "F2"},
+    {"F3", 0xFFC0, "F3"},
+    {"F4", 0xFFC1, "F4"},
+    {"F5", 0xFFC2, "F5"},
+    {"F6", 0xFFC3, "F6"},
+    {"F7", 0xFFC4, "F7"},
+    {"F8", 0xFFC5, "F8"},
+    {"F9", 0xFFC6, "F9"},
+    {"F10", 0xFFC7, "F10"},
+    {"F11", 0xFFC8, "F11"},
+    {"F12", 0xFFC9, "F12"},
+    {"Home", 0xFF50, "Home"},
+    {"Up", 0xFF52, "Up"},
+    {"Prior", 0xFF55, "PageUp"},
+    {"Left", 0xFF51, "Left"},
+    {"Right", 0xFF53, "Right"},
+    {"End", 0xFF57, "End"},
+    {"Down", 0xFF54, "Down"},
+    {"Next", 0xFF56, "PageDown"},
+    {"Insert", 0xFF63, "Insert"},
+    {"Delete", 0xFFFF, "Delete"},
+    {"KP_Home", 0xFF95, "Home"},
+    {"KP_Up", 0xFF97, "Up"},
+    {"KP_Prior", 0xFF9A, "PageUp"},
+    {"KP_Left", 0xFF96, "Left"},
+    {"KP_Right", 0xFF98, "Right"},
+    {"KP_End", 0xFF9C, "End"},
+    {"KP_Down", 0xFF99, "Down"},
+    {"KP_Next", 0xFF9B, "PageDown"},
+    {"KP_Insert", 0xFF9E, "Insert"},
+    {"KP_Delete", 0xFF9F, "Delete"},
 };
 
 Codes Press(uint32_t keysym, bool shift = false, bool control = false, bool alt = false) {
@@ -36,20 +60,29 @@ Codes Press(uint32_t keysym, bool shift = false, bool control = false, bool alt 
 }
 
 TEST(WindowKeys, EveryKeyWithoutACharacterGivesZeroAndItsPcScanCode) {
-  for (const PcKey& key : kPcKeys) {
-    EXPECT_EQ(Press(key.Keysym), Codes({0, key.Scan})) << key.Name;
-    EXPECT_EQ(Press(key.Keysym, true, true, true), Codes({0, key.Scan})) << key.Name;
+  for (const XKey& key : kXKeys) {
+    const uint8_t scan = PcScanCodeOf(key.PcKey);
+    EXPECT_EQ(Press(key.Number), Codes({0, scan})) << key.Keysym;
+    EXPECT_EQ(Press(key.Number, true, true, true), Codes({0, scan})) << key.Keysym;
+  }
+}
+
+TEST(WindowKeys, EveryPcKeyWithoutACharacterHasItsKeysym) {
+  for (const PcScanCode& pc : kPcScanCodes) {
+    bool found = false;
+    for (const XKey& key : kXKeys) found = found || std::string_view(key.PcKey) == pc.Name;
+    EXPECT_TRUE(found) << pc.Name;
   }
 }
 
 TEST(WindowKeys, TheTableKnowsNoKeyButThePcsOwn) {
   for (const WindowScanKey& row : kWindowScanKeys) {
-    const PcKey* known = nullptr;
-    for (const PcKey& key : kPcKeys) {
-      if (key.Keysym == row.Keysym) known = &key;
+    const XKey* known = nullptr;
+    for (const XKey& key : kXKeys) {
+      if (key.Number == row.Keysym) known = &key;
     }
     ASSERT_NE(known, nullptr) << std::hex << "keysym " << row.Keysym;
-    EXPECT_EQ(row.Scan, known->Scan) << known->Name;
+    EXPECT_EQ(row.Scan, PcScanCodeOf(known->PcKey)) << known->Keysym;
   }
 }
 
