@@ -3,10 +3,10 @@
 //
 //   OpenWindowTone    loads SDL2 (sdl-library.h) and opens the default audio device; false
 //                     when there is none (without loading the library where the machine has
-//                     no sound server, no sound device and no ALSA configuration). The window opens
-//                     it at the first tone, off the way to the first picture, and closes it once
-//                     the tones have been silent a while, so that an idle viewer has no audio
-//                     thread that wakes it.
+//                     no sound server, no sound device and no ALSA configuration). The
+//                     window opens it at the first tone, off the way to the first picture,
+//                     and closes it once the tones have been silent a while, so that an idle
+//                     viewer has no audio thread that wakes it.
 //   WindowToneOn      starts a tone (0 Hz is silence)
 //   WindowToneOff     ends it
 //   CloseWindowTone   lets the last tone play out (a fraction of a second at most), then
