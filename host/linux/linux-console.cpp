@@ -16,7 +16,6 @@
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
 #include "host/linux/linux-output.h"
-#include "host/linux/linux-terminal.h"
 #include "host/present/console-text.h"
 #include "platform/platform.h"
 
@@ -90,8 +89,7 @@ void ConsoleNumber(ConsoleStream stream, int64_t value, int width) {
   WriteStream(StreamOf(stream), digits);
 }
 
-void ClearTextScreen() {
+void ReturnToTextScreen() {
   OutputTextMode();
-  if (StdoutIsTerminal() && !TerminalIsDumb()) WriteStream(stdout, "\x1b[H\x1b[2J");
   FlushStandardOutput();
 }

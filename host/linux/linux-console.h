@@ -1,7 +1,6 @@
-// The Linux console's part that the system does not call directly: the text screen cleared when
-// the machine sets the text mode (the view closes first, then the terminal's screen is cleared
-// and the cursor homed, on a terminal that is not dumb only), the flush of standard output, and
-// the forms of text that the host's own lines share with the console.
+// The Linux console's part that the system does not call directly: the return to the text screen
+// when the machine sets the text mode, the flush of standard output, and the forms of text that
+// the host's own lines share with the console.
 #pragma once
 
 #include <string>
@@ -10,7 +9,10 @@
 #include "host/present/console-text.h"
 #include "platform/platform.h"
 
-void ClearTextScreen();
+// The view closes (the terminal's alternate screen is left) and standard output is written out.
+// Nothing is cleared: a terminal's main screen is the user's record, so what the program writes
+// from then on follows what stood there.
+void ReturnToTextScreen();
 // Writes out what standard output holds; a failure ends the program (StandardOutputFailed).
 void FlushStandardOutput();
 // The same, giving 0 or the failing write's error number, for the ways out that report an error

@@ -59,8 +59,9 @@ void ProcessorFault(std::string_view diagnostic) {
   std::fputc('\n', stderr);
 }
 
-void TextModeSet(bool clear) {
-  if (clear) ClearTextScreen();
+// The PC's text mode clears its screen; the terminal's is left as it stands (ReturnToTextScreen).
+void TextModeSet(bool) {
+  ReturnToTextScreen();
 }
 }  // namespace
 

@@ -83,7 +83,7 @@ void ProbeMain() {
       Beep();
     }
   }
-  ClearTextScreen();
+  ReturnToTextScreen();
   ConsoleText(ConsoleStream::Output, "probe done\n");
   EndProgram(0);
 }
