@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "host/linux/linux-console.h"
 #include "host/linux/linux-terminal.h"
 #include "host/present/host-clock.h"
+#include "platform/platform.h"
 
 extern char** environ;
 
@@ -24,6 +27,24 @@ std::string_view Variable(const char* name) {
 
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
+}
+
+// PICTOR_GRAPHICS as a choice. A value that names no form is said in one line on standard
+// error, then the choice is made as without it; an empty one is as unset.
+Graphics GraphicsAsked() {
+  const std::string_view value = Variable("PICTOR_GRAPHICS");
+  const Graphics asked = GraphicsNamed(value);
+  if (asked != Graphics::None || value.empty()) return asked;
+  const std::string_view path = ExecutablePath();
+  const std::string_view program = path.substr(path.rfind('/') + 1);
+  const std::string shown = ConsoleNameText(ConsoleStream::Error, value.substr(0, 255));
+  FlushStandardOutput();  // in the order the program wrote them
+  std::fprintf(stderr,
+               "%.*s: PICTOR_GRAPHICS=%s is not kitty, iterm2, sixels or symbols; choosing from "
+               "the terminal\n",
+               static_cast<int>(program.size()), program.data(), shown.c_str());
+  std::fflush(stderr);
+  return Graphics::None;
 }
 
 int64_t NowMs() {
@@ -70,7 +91,7 @@ TerminalChoice ChooseTerminalGraphics() {
   ChafaTermInfo* known = chafa_term_db_detect(chafa_term_db_get_default(), environ);
   TerminalFacts facts;
   facts.Term = term;
-  facts.Asked = GraphicsNamed(Variable("PICTOR_GRAPHICS"));
+  facts.Asked = GraphicsAsked();
   facts.Multiplexer = inTmux || StartsWith(term, "screen");
   facts.KittyNamed =
       chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||

@@ -2,7 +2,9 @@
 against the board's screen scaled down, R and C, then Q: the terminal is back (main screen,
 cursor shown, settings as before) and the report is readable. A file that ends too soon stops
 the first drawing with the run-time I/O error, and one more run is ended with SIGTERM in its
-first drawing: both must leave the terminal restored all the same.
+first drawing: both must leave the terminal restored all the same. A PICTOR_GRAPHICS value that
+names no form (bogus, KITTY: the names are lower case) is said in one line on standard error and
+the picture is shown as without it.
 
     terminal-pictor-test.py PICTOR
 """
@@ -24,6 +26,9 @@ def main():
         tmux = v.Tmux()
         try:
             view_and_quit(tmux, pictor, work, scene)
+            for value in ("bogus", "KITTY"):
+                os.remove(os.path.join(work, "after"))
+                wrong_setting(tmux, pictor, work, scene, value)
             os.remove(os.path.join(work, "after"))
             error_in_first_drawing(tmux, pictor, work)
             os.remove(os.path.join(work, "after"))
@@ -55,6 +60,23 @@ def view_and_quit(tmux, pictor, work, scene):
     text = tmux.text("view")
     if "scene.tga" not in text or "320x200" not in text:
         v.fail("the report is not readable after Q: %r" % text)
+
+
+def wrong_setting(tmux, pictor, work, scene, value):
+    name = "setting-" + value
+    tmux.start(name, 120, 50, v.restore_shell("PICTOR_GRAPHICS=%s %s scene.tga 2> err" %
+                                              (value, pictor)), work)
+    v.wait_for_cells(tmux, name, v.expected_cells(v.board_screen(scene), 120, 50), 20,
+                     "the picture with PICTOR_GRAPHICS=" + value)
+    time.sleep(1)  # the count completes
+    tmux("send-keys", "-t", name, "q")
+    v.check_restored(tmux, name, work, 0, "after Q with PICTOR_GRAPHICS=" + value)
+    with open(os.path.join(work, "err")) as err:
+        said = err.read()
+    want = ("pictor: PICTOR_GRAPHICS=%s is not kitty, iterm2, sixels or symbols; choosing from "
+            "the terminal\n" % value)
+    if said != want:
+        v.fail("PICTOR_GRAPHICS=%s: standard error says %r" % (value, said))
 
 
 def error_in_first_drawing(tmux, pictor, work):
