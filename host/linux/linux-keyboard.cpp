@@ -11,6 +11,7 @@
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
+#include "host/linux/signal-wake.h"
 #include "host/present/host-clock.h"
 #include "host/present/key-sequences.h"
 #include "platform/platform.h"
@@ -49,13 +50,29 @@ bool StdinTerminal() {
   return keyboard.stdinKind == 1;
 }
 
+// The one wait of the keyboard: until one of fds (at most two; a negative one is left out) can
+// be read, the view has something to say (OutputWaitFd), a signal asks for a look
+// (signal-wake.h: a resize, a continue, on whichever thread it lands), or timeoutMs has passed
+// (-1: without limit). Gives poll's answer; fds' revents are set.
+int WaitForSources(struct pollfd* fds, nfds_t count, int timeoutMs) {
+  struct pollfd all[4];
+  nfds_t used = 0;
+  for (nfds_t i = 0; i < count && i < 2; ++i) all[used++] = fds[i];
+  all[used++] = {OutputWaitFd(), POLLIN, 0};
+  all[used++] = {SignalWakeFd(), POLLIN, 0};
+  const int ready = poll(all, used, timeoutMs);
+  if (ready > 0 && (all[used - 1].revents & POLLIN) != 0) DrainSignalWake();
+  for (nfds_t i = 0; i < count && i < 2; ++i) fds[i].revents = all[i].revents;
+  return ready;
+}
+
 // Waits up to timeoutMs (-1: without limit) for standard input, or for the view to have
 // something to say; gives the bytes read (0 at none, -1 at the end).
 int ReadInput(uint8_t* into, size_t room, int timeoutMs) {
-  struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {OutputWaitFd(), POLLIN, 0}};
-  const int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+  struct pollfd input = {STDIN_FILENO, POLLIN, 0};
+  const int ready = WaitForSources(&input, 1, timeoutMs);
   if (ready <= 0) return 0;
-  if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
+  if ((input.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
   const ssize_t got = read(STDIN_FILENO, into, room);
   if (got > 0) return static_cast<int>(got);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
@@ -85,10 +102,8 @@ void LookAtSources(bool wait) {
     if (keyboard.pendingLength > 0) DecodeTerminalBytes(false);
   }
   if (keyboard.inputEnded || (!StdinTerminal() && OutputWindowOpen())) {
-    if (timeoutMs != 0 && keyboard.head == keyboard.tail && OutputWindowOpen()) {
-      struct pollfd view = {OutputWaitFd(), POLLIN, 0};
-      poll(&view, view.fd >= 0 ? 1 : 0, timeoutMs);
-    }
+    if (timeoutMs != 0 && keyboard.head == keyboard.tail && OutputWindowOpen())
+      WaitForSources(nullptr, 0, timeoutMs);
     return;
   }
   if (!StdinTerminal()) {

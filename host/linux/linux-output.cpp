@@ -7,7 +7,7 @@
 // may have changed (only then is the picture decoded), at most about 60 times a second and, on
 // a terminal, no sooner than what the last frame cost allows; the window also as soon as a
 // drawing has stood still for a moment. A wait for a key sleeps until the view needs a look
-// again: without limit while the window shows the last picture (OutputWaitMilliseconds).
+// again: without limit while the view shows the last picture (OutputWaitMilliseconds).
 
 #include <algorithm>
 #include <cstdio>
@@ -256,28 +256,23 @@ void OutputTone(uint16_t hertz, bool on) {
 }
 
 int OutputWaitMilliseconds() {
-  // The terminal view, and a terminal about to show one, are looked at on every refresh while
-  // the viewer waits.
-  if (output.view == View::Terminal ||
-      (output.view == View::None && !output.mayWindow && output.mayTerminal)) {
-    return static_cast<int>(kRefreshNanos / 1000000);
-  }
 #if PICTOR_HAVE_X11
   if (output.view == View::Window && WindowEventsQueued()) return 0;
 #endif
   const int64_t now = MonotonicNanos();
   int64_t due = INT64_MAX;
+  // The terminal view is woken by its signals too (a resize, a continue: signal-wake.h).
   const bool pending =
-      (output.mayWindow || output.view != View::None) &&
+      (output.mayWindow || output.mayTerminal || output.view != View::None) &&
       (!output.decoded || VideoChangeCount() != output.decodedChange || ViewNeedsRedraw());
   if (pending && !(output.view == View::None && output.graphicsNanos < 0)) {
     // The picture that has changed is shown once it has stood, and no sooner than the pace of
-    // refreshes allows.
-    due = std::max(
-        output.lookedChangeNanos + kStoodNanos,
-        output.view == View::None
-            ? now
-            : output.lastRefreshNanos + std::min(output.refreshGapNanos, kQuickRefreshNanos));
+    // refreshes allows (the terminal's has no quick refresh).
+    const int64_t gap = output.view == View::Window
+                            ? std::min(output.refreshGapNanos, kQuickRefreshNanos)
+                            : output.refreshGapNanos;
+    due = std::max(output.lookedChangeNanos + kStoodNanos,
+                   output.view == View::None ? now : output.lastRefreshNanos + gap);
   }
 #if PICTOR_HAVE_SDL2
   if (output.view == View::Window && output.toneState == 1 && !output.toneOn) {

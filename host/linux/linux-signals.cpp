@@ -4,6 +4,7 @@
 
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
+#include "host/linux/signal-wake.h"
 
 namespace {
 constexpr int kEndingSignals[] = {
@@ -48,6 +49,7 @@ void OnStopSignal(int number) {
 
 void OnContinue(int) {
   if (ResumeTerminal()) OutputContinuedFromSignal();
+  WakeFromSignal();
 }
 
 // Installs handler for number unless the program was started with the signal ignored.
@@ -63,6 +65,7 @@ void Catch(int number, void (*handler)(int), const sigset_t& mask) {
 }  // namespace
 
 void InstallSignalRestore() {
+  OpenSignalWake();
   // Job control waits while the terminal is being put back or taken again.
   sigset_t mask;
   sigemptyset(&mask);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/linux/linux-terminal.h"
+#include "host/linux/signal-wake.h"
 #include "host/linux/terminal-query.h"
 #include "host/present/host-clock.h"
 #include "host/present/terminal-frames.h"
@@ -46,6 +47,7 @@ volatile sig_atomic_t continued = 0;
 
 void OnResize(int) {
   resized = 1;
+  WakeFromSignal();
 }
 
 void AppendCursorTo(int line, int column) {

@@ -1,15 +1,18 @@
 """The viewer on the terminal for real: pictor in tmux on a Targa picture. The cells' colours
 against the board's screen scaled down, R and C, then Q: the terminal is back (main screen,
-cursor shown, settings as before) and the report is readable. A file that ends too soon stops
+cursor shown, settings as before) and the report is readable. Idle, with the count complete,
+the viewer sleeps: strace counts no more than a handful of calls in three seconds. A
+PICTOR_GRAPHICS value that names no form (bogus, KITTY: the names are lower case) is said in one
+line on standard error and the picture is shown as without it. A file that ends too soon stops
 the first drawing with the run-time I/O error, and one more run is ended with SIGTERM in its
-first drawing: both must leave the terminal restored all the same. A PICTOR_GRAPHICS value that
-names no form (bogus, KITTY: the names are lower case) is said in one line on standard error and
-the picture is shown as without it.
+first drawing: both must leave the terminal restored all the same.
 
     terminal-pictor-test.py PICTOR
 """
 
 import os
+import shutil
+import subprocess
 import sys
 import time
 
@@ -48,6 +51,7 @@ def view_and_quit(tmux, pictor, work, scene):
     # The completed statistics ring the terminal's bell.
     v.wait_until(lambda: tmux.pane("view", "window_bell_flag") == "1", 20, "the bell")
     time.sleep(0.5)  # the second beep
+    idle_sleeps(tmux, "view")
     tmux("send-keys", "-t", "view", "r")
     no_red = scene.mapped(lambda r, g, b: (0, g, b))
     v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(no_red), 120, 50), 20,
@@ -60,6 +64,21 @@ def view_and_quit(tmux, pictor, work, scene):
     text = tmux.text("view")
     if "scene.tga" not in text or "320x200" not in text:
         v.fail("the report is not readable after Q: %r" % text)
+
+
+def idle_sleeps(tmux, name):
+    """The count complete and no key: the viewer waits in one blocking call, with no periodic
+    wake-ups, as strace counts its calls over three seconds."""
+    if shutil.which("strace") is None:
+        print("strace is not installed: the idle view's calls are not counted")
+        return
+    pid = v.child_pid(int(tmux.pane(name, "pane_pid")), "pictor")
+    traced = subprocess.run(["timeout", "-s", "INT", "3", "strace", "-c", "-f", "-p", str(pid)],
+                            capture_output=True, text=True)
+    total = [line for line in traced.stderr.splitlines() if line.rstrip().endswith("total")]
+    calls = int(total[0].split()[3]) if total else 0
+    if "attached" not in traced.stderr or calls > 5:
+        v.fail("the idle view made %d calls in 3 s: %s" % (calls, traced.stderr[-1500:]))
 
 
 def wrong_setting(tmux, pictor, work, scene, value):
