@@ -6,8 +6,10 @@
 // The view is refreshed from the keyboard's looks at its sources, only when the video output
 // may have changed (only then is the picture decoded), at most about 60 times a second and, on
 // a terminal, no sooner than what the last frame cost allows; the window also as soon as a
-// drawing has stood still for a moment. A wait for a key sleeps until the view needs a look
-// again: without limit while the view shows the last picture (OutputWaitMilliseconds).
+// drawing has stood still for a moment. The first picture is shown once it has stood, or after
+// a tenth of a second of a slow drawing, in the window and on the terminal alike. A wait for a
+// key sleeps until the view needs a look again: without limit while the view shows the last
+// picture (OutputWaitMilliseconds).
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +34,9 @@ namespace {
 enum class View { None, Window, Terminal };
 
 // A drawing that has not changed the picture for this long has stood; the window shows it then,
-// if its last refresh is at least kQuickRefreshNanos ago. The window opens on the first picture
-// once it has stood, or once it has been drawn for kFirstShowNanos, so that a slow drawing
-// appears row by row.
+// if its last refresh is at least kQuickRefreshNanos ago. The view (window or terminal) opens on
+// the first picture once it has stood, or once it has been drawn for kFirstShowNanos, so that a
+// slow drawing appears row by row.
 constexpr int64_t kStoodNanos = 500000;
 constexpr int64_t kQuickRefreshNanos = 4000000;
 constexpr int64_t kFirstShowNanos = 100000000;
@@ -154,8 +156,9 @@ void OutputPoll() {
   const bool changed = !output.decoded || change != output.decodedChange;
   if (!changed && !ViewNeedsRedraw()) return;
   const bool stood = now - output.lookedChangeNanos >= kStoodNanos;
-  if (output.view == View::None && output.mayWindow) {
-    // Nothing is output.decoded before the window opens on the first picture.
+  if (output.view == View::None) {
+    // Nothing is output.decoded before the view opens on the first picture, in the window and
+    // on the terminal alike.
     uint16_t width, height;
     if (ShownVideoSource(width, height) == VideoSource::Text) {
       output.graphicsNanos = -1;
@@ -164,7 +167,8 @@ void OutputPoll() {
     if (output.graphicsNanos < 0) {
       output.graphicsNanos = now;
 #if PICTOR_HAVE_X11
-      PrepareWindow(output.title, width, height);  // made ready, hidden, while the picture is drawn
+      // made ready, hidden, while the picture is drawn
+      if (output.mayWindow) PrepareWindow(output.title, width, height);
 #endif
     }
     if (!stood && now - output.graphicsNanos < kFirstShowNanos) return;

@@ -1,6 +1,7 @@
 """The viewer on the terminal for real: pictor in tmux on a Targa picture. The cells' colours
 against the board's screen scaled down, R and C, then Q: the terminal is back (main screen,
-cursor shown, settings as before) and the report is readable. Idle, with the count complete,
+cursor shown, settings as before) and the report is readable. The first picture is sent once,
+whole, when its drawing has stood. Idle, with the count complete,
 the viewer sleeps: strace counts no more than a handful of calls in three seconds. A
 PICTOR_GRAPHICS value that names no form (bogus, KITTY: the names are lower case) is said in one
 line on standard error and the picture is shown as without it. A file that ends too soon stops
@@ -11,6 +12,7 @@ first drawing: both must leave the terminal restored all the same.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,6 +31,8 @@ def main():
         tmux = v.Tmux()
         try:
             view_and_quit(tmux, pictor, work, scene)
+            os.remove(os.path.join(work, "after"))
+            first_frame_whole(tmux, pictor, work)
             for value in ("bogus", "KITTY"):
                 os.remove(os.path.join(work, "after"))
                 wrong_setting(tmux, pictor, work, scene, value)
@@ -64,6 +68,34 @@ def view_and_quit(tmux, pictor, work, scene):
     text = tmux.text("view")
     if "scene.tga" not in text or "320x200" not in text:
         v.fail("the report is not readable after Q: %r" % text)
+
+
+def first_frame_whole(tmux, pictor, work):
+    """The picture is first shown once its drawing has stood: one frame that writes each of its
+    50 cell lines once, and nothing more until the count's bell."""
+    os.mkfifo(os.path.join(work, "go"))
+    tmux.start("first", 120, 50, v.restore_shell("read go < go; " + pictor + " scene.tga"), work)
+    tmux("pipe-pane", "-t", "first", "cat > " + os.path.join(work, "raw"))
+    with open(os.path.join(work, "go"), "w") as go:
+        go.write("go\n")
+    v.wait_until(lambda: b"\a" in raw_bytes(work), 20, "the bell")
+    tmux("send-keys", "-t", "first", "q")
+    v.check_restored(tmux, "first", work, 0, "after the first frame")
+    os.remove(os.path.join(work, "go"))
+    shown = raw_bytes(work)
+    shown = shown[shown.find(b"\x1b[?1049h"):shown.find(b"\a")]
+    lines = re.findall(rb"\x1b\[(\d+);\d+H", shown)
+    if sorted(set(lines)) != sorted(lines) or len(lines) != 50:
+        v.fail("the first picture took %d line writes (%d lines) before the bell, want each of "
+               "50 once" % (len(lines), len(set(lines))))
+
+
+def raw_bytes(work):
+    try:
+        with open(os.path.join(work, "raw"), "rb") as raw:
+            return raw.read()
+    except OSError:
+        return b""
 
 
 def idle_sleeps(tmux, name):
