@@ -94,6 +94,23 @@ size_t DecodeKeyBytes(const uint8_t* bytes, size_t length, bool flush,
       continue;
     }
     const uint8_t introducer = bytes[at + 1];
+    if (introducer == '_' || introducer == 'P' || introducer == ']' || introducer == '^' ||
+        introducer == 'X') {
+      // A string (a terminal's answer that came late, such as kitty's to its graphics query)
+      // is never a key: dropped whole, up to its ST, or BEL for an operating system command.
+      size_t end = at + 2;
+      while (end < length && !(introducer == ']' && bytes[end] == '\a') &&
+             !(bytes[end] == kEsc && end + 1 < length && bytes[end + 1] == '\\')) {
+        ++end;
+      }
+      if (end >= length) {
+        if (!flush) break;
+        at = length;
+        continue;
+      }
+      at = end + (bytes[end] == kEsc ? 2 : 1);
+      continue;
+    }
     if (introducer != '[' && introducer != 'O') {
       // Esc and a key together is the terminal's Alt form of that key: the key alone counts.
       ++at;

@@ -92,6 +92,10 @@ TEST(KeySequences, BecomeZeroAndThePcScanCode) {
       {"q\x1b[Ag", {'q', 0, 0x48, 'g'}},
       {"\x1b[99~x", {'x'}},  // an unknown sequence is dropped whole
       {"\x1bq", {'q'}},      // the Alt form of a key gives the key alone
+      // Answers that come late are no keys: kitty's to its graphics query would hide green.
+      {"\x1b_Gi=31;OK\x1b\\r", {'r'}},
+      {"\x1bP1$r0m\x1b\\\x1b]11;rgb:0/0/0\ac", {'c'}},
+      {"\x1b[6;20;9t\x1b[?62;4cq", {'q'}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes, true), c.codes) << c.bytes + 1;
 }
@@ -104,6 +108,9 @@ TEST(KeySequences, ALoneEscIsEscOnlyWhenNothingFollows) {
   EXPECT_EQ(Decode("a\x1b[1", false, &used), Codes({'a'}));
   EXPECT_EQ(used, 1u);                         // the unfinished sequence waits for its end
   EXPECT_EQ(Decode("\x1b[1", true), Codes());  // and is never a stray Esc
+  EXPECT_EQ(Decode("g\x1b_Gi=31;O", false, &used), Codes({'g'}));
+  EXPECT_EQ(used, 1u);  // so does a string
+  EXPECT_EQ(Decode("\x1b_Gi=31;O", true), Codes());
 }
 
 }  // namespace
