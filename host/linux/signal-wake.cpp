@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
 
 namespace {
 int ends[2] = {-1, -1};
@@ -31,4 +32,17 @@ void DrainSignalWake() {
   char bytes[64];
   while (ends[0] >= 0 && read(ends[0], bytes, sizeof bytes) > 0) {
   }
+}
+
+void OutsideSignals(sigset_t& set) {
+  sigemptyset(&set);
+  for (const int number :
+       {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ,
+        SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH}) {
+    sigaddset(&set, number);
+  }
+#ifdef SIGSTKFLT
+  sigaddset(&set, SIGSTKFLT);
+#endif
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) sigaddset(&set, number);
 }

@@ -1,11 +1,15 @@
 #include "host/linux/terminal-view.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "host/linux/linux-terminal.h"
 #include "host/linux/signal-wake.h"
 #include "host/linux/terminal-query.h"
+#include "host/present/frame-cut.h"
 #include "host/present/host-clock.h"
 #include "host/present/terminal-frames.h"
 
@@ -24,12 +29,14 @@ namespace {
 constexpr int kCostFactor = 3;
 
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
-// CAN ends any sequence that has begun; ST ends a kitty command cut off in its data.
-constexpr char kCancel[] = "\x18\x1b\\";
 
 struct ViewState {
   bool open = false;
   std::atomic<int> fd{-1};
+  // The same terminal opened again, non-blocking, for the frames: a write then never waits,
+  // so the signals held back while it runs are taken between writes, where what the terminal
+  // got is known to the byte. -1 when it could not be had: frames go to fd as they come.
+  int frameFd = -1;
   TerminalChoice choice;
   struct sigaction previousResize = {};
   FrameEncoder encoder;                 // worked out again when a size changes
@@ -38,6 +45,8 @@ struct ViewState {
   std::string bytes;
   int64_t pauseNanos = kRefreshNanos;
   std::atomic<bool> writing{false};      // a show is being written
+  std::atomic<size_t> written{0};        // ... and how much of it the terminal has
+  std::atomic<bool> cut{false};          // a signal has ended it where it stood
   std::atomic<bool> kittyImages{false};  // the terminal holds kitty images of ours
 };
 ViewState view;
@@ -102,10 +111,39 @@ void AppendFrame(const uint8_t* rgb) {
   EncodeFrame(view.encoder, rgb, view.bytes, view.lines);
 }
 
-void WriteOut() {
+// Writes the show's bytes. Called with the outside signals held back (before: the mask to put
+// back); they are let in only while a write waits for the terminal, so a stop or an end finds
+// the frame cut at a known byte and ends it there (TerminalViewFromSignal), and the rest of a
+// frame cut so is never sent.
+void WriteOut(const sigset_t& before) {
+  view.written = 0;
+  view.cut = false;
   view.writing = true;
-  WriteToTerminal(view.fd, view.bytes);
+  if (view.frameFd < 0) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    WriteToTerminal(view.fd, view.bytes);
+  }
+  while (view.frameFd >= 0 && view.written < view.bytes.size() && !view.cut) {
+    const size_t at = view.written;
+    const ssize_t done = write(view.frameFd, view.bytes.data() + at, view.bytes.size() - at);
+    if (done > 0) {
+      view.written = at + static_cast<size_t>(done);
+    } else if (done < 0 && errno == EAGAIN) {
+      struct pollfd room = {view.frameFd, POLLOUT, 0};
+      ppoll(&room, 1, nullptr, &before);
+    } else if (done == 0 || errno != EINTR) {
+      break;
+    }
+  }
   view.writing = false;
+}
+
+// Opens the picture's terminal again for the frames, non-blocking: the flag belongs to the new
+// open file alone, not to the one the shell shares.
+int OpenFrameFd(int fd) {
+  char path[256];
+  if (ttyname_r(fd, path, sizeof path) != 0) return -1;
+  return open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 }  // namespace
 
@@ -116,6 +154,7 @@ bool OpenTerminalView() {
   view.fd = PictureTerminal();
   view.choice = ChooseTerminalGraphics();
   if (view.choice.Form == Graphics::None) return false;
+  view.frameFd = OpenFrameFd(view.fd);
   SetAlternateScreen(true);
   struct sigaction action = {};
   action.sa_handler = OnResize;
@@ -134,6 +173,12 @@ bool TerminalViewNeedsShow() {
 void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
   if (!view.open || TerminalSuspended()) return;
   const int64_t start = MonotonicNanos();
+  // Held back while the frame is made, too: the threads that libchafa starts for it take the
+  // mask they are started with, so the outside signals come to this thread, where a frame cut
+  // off can be ended.
+  sigset_t held, before;
+  OutsideSignals(held);
+  pthread_sigmask(SIG_BLOCK, &held, &before);
   view.bytes.clear();
   if (resized != 0 || continued != 0 || width != view.encoder.PictureWidth ||
       height != view.encoder.PictureHeight) {
@@ -144,7 +189,8 @@ void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
     view.bytes += "\x1b[0m\x1b[2J";
   }
   if (view.encoder.Canvas != nullptr) AppendFrame(rgb);
-  if (!view.bytes.empty()) WriteOut();
+  if (!view.bytes.empty()) WriteOut(before);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   view.pauseNanos = std::max(kRefreshNanos, kCostFactor * (MonotonicNanos() - start));
 }
 
@@ -158,13 +204,21 @@ void CloseTerminalView() {
   sigaction(SIGWINCH, &view.previousResize, nullptr);
   if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, kDeleteKittyImages);
   SetAlternateScreen(false);
+  if (view.frameFd >= 0) close(view.frameFd);
+  view.frameFd = -1;
   DropFrameEncoder(view.encoder);
   view.encoder = FrameEncoder();
   view.linesShown.clear();
 }
 
 void TerminalViewFromSignal() {
-  if (view.writing) WriteToTerminal(view.fd, kCancel);
+  if (view.writing) {
+    // Without the frames' own descriptor the count may lag behind a write under way.
+    char ending[kFrameEndingRoom];
+    const size_t length = FrameCutEnding(view.bytes, view.written, ending);
+    WriteToTerminal(view.fd, std::string_view(ending, length));
+    view.cut = true;
+  }
   if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, kDeleteKittyImages);
 }
 

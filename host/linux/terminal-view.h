@@ -11,11 +11,15 @@
 //   TerminalViewPauseNanos  how long the next show should wait: the refresh rate is bounded,
 //                           and by what the last show cost, so a slow link is not flooded
 //   CloseTerminalView       removes the images the terminal keeps, leaves the alternate screen
-//   TerminalViewFromSignal  the async-signal-safe part of the way out, before RestoreTerminal:
-//                           a sequence cut off is ended, the kitty images are removed
+//   TerminalViewFromSignal  the async-signal-safe part of the way out or of a stop, before
+//                           RestoreTerminal or SuspendTerminal: a frame cut off is ended where
+//                           it stands, as the terminal accepts it (frame-cut.h), and never
+//                           sent on; the kitty images are removed
 //   TerminalViewContinued   async-signal-safe: after a stop the whole picture is redrawn
 //
-// The signal handlers only set flags; the picture is redrawn at the next show.
+// A frame is made and written with the signals from outside held back; they come in only
+// while a write waits for the terminal, so the bytes the terminal has are known when one
+// comes. The continue's handler only sets a flag; the picture is redrawn at the next show.
 #pragma once
 
 #include <cstdint>
