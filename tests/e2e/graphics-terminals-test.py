@@ -4,7 +4,9 @@ to use. Each must show the board's screen at pixel resolution, one pixel of the 
 of the screen: a picture of 1-pixel lines, 4-pixel stripes and flat colours in a 1-pixel frame,
 compared with the screenshot within the colour error of a 256-colour palette. Keys typed into
 the terminal reach the viewer (C turns the picture grey), and after Q the terminal is clean:
-the picture gone, the settings as before, exit code 0.
+the picture gone, the settings as before, exit code 0. Then kitty with job control: R and at
+once Ctrl-Z, three times in a row, each stop with a clean shell screen and each fg with the whole
+picture back, and no image data on the screen at the end.
 
     graphics-terminals-test.py PICTOR
 
@@ -13,6 +15,7 @@ ImageMagick's import, the test is skipped (exit code 77).
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -126,13 +129,25 @@ def blank_at(shot, place, width, height):
     return max(colours.values()) >= 0.99 * width * height
 
 
-def terminal_command(name, work, command):
+def terminal_command(name, program):
+    """The terminal running program (a list: the command and its arguments)."""
     if name == "xterm":
         return ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256",
-                "-geometry", "120x50+0+0", "-e", "sh", "-c", command]
+                "-geometry", "120x50+0+0", "-e"] + program
     return ["kitty", "--config", "NONE", "-o", "initial_window_width=1100",
-            "-o", "initial_window_height=900", "-o", "remember_window_size=no",
-            "sh", "-c", command]
+            "-o", "initial_window_height=900", "-o", "remember_window_size=no"] + program
+
+
+def terminal_env(x, work, name):
+    env = dict(x.env)
+    for name_of in ("PICTOR_GRAPHICS", "TERM_PROGRAM", "KITTY_WINDOW_ID", "COLORTERM", "TMUX",
+                    "TERM"):
+        env.pop(name_of, None)
+    home = os.path.join(work, "home-" + name)
+    os.makedirs(home, exist_ok=True)
+    env.update({"HOME": home, "XDG_CONFIG_HOME": home, "XDG_CACHE_HOME": home,
+                "XDG_RUNTIME_DIR": home, "LIBGL_ALWAYS_SOFTWARE": "1", "LC_ALL": "C.UTF-8"})
+    return env
 
 
 def run_in(x, name, pictor, work):
@@ -143,15 +158,8 @@ def run_in(x, name, pictor, work):
     # graphics: the terminal says itself what it is.
     command = ("stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report; "
                "echo $? > status; stty -g > after; exec sleep 600" % pictor)
-    env = dict(x.env)
-    for name_of in ("PICTOR_GRAPHICS", "TERM_PROGRAM", "KITTY_WINDOW_ID", "COLORTERM", "TMUX",
-                    "TERM"):
-        env.pop(name_of, None)
-    home = os.path.join(work, "home-" + name)
-    os.makedirs(home, exist_ok=True)
-    env.update({"HOME": home, "XDG_CONFIG_HOME": home, "XDG_CACHE_HOME": home,
-                "XDG_RUNTIME_DIR": home, "LIBGL_ALWAYS_SOFTWARE": "1", "LC_ALL": "C.UTF-8"})
-    terminal = subprocess.Popen(terminal_command(name, work, command), cwd=work, env=env,
+    env = terminal_env(x, work, name)
+    terminal = subprocess.Popen(terminal_command(name, ["sh", "-c", command]), cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         picture = detail_picture()
@@ -183,6 +191,79 @@ def run_in(x, name, pictor, work):
         terminal.wait()
 
 
+def image_data(text):
+    """Runs of base64 as long as a line in the terminal's text: an image's data written out."""
+    return re.findall(r"[A-Za-z0-9+/=]{60,}", text)
+
+
+def stop_in_mid_frame(x, pictor, work):
+    """kitty with job control: R (a new frame on its way) and at once Ctrl-Z, three times in a
+    row. Each stop leaves the shell's screen without the picture and without its data written
+    out as text (kitty's remote control reads the screen's and the scrollback's text), and each
+    fg brings the whole picture back; after Q the screen is as clean."""
+    for left in ("before", "after", "status"):
+        if os.path.exists(os.path.join(work, left)):
+            os.remove(os.path.join(work, left))
+    env = terminal_env(x, work, "kitty-jobs")
+    env["PS1"] = "$ "
+    socket = os.path.join(env["HOME"], "control")
+    if os.path.exists(socket):
+        os.remove(socket)
+    control = "unix:" + socket
+    terminal = subprocess.Popen(
+        terminal_command("kitty", ["bash", "--norc", "--noprofile", "-i"])[:1] +
+        ["-o", "allow_remote_control=yes", "--listen-on", control] +
+        terminal_command("kitty", ["bash", "--norc", "--noprofile", "-i"])[1:],
+        cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def screen_text():
+        got = subprocess.run(["kitty", "@", "--to", control, "get-text", "--extent", "all"],
+                             env=env, capture_output=True, text=True)
+        return got.stdout if got.returncode == 0 else None
+
+    try:
+        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), 30, "the kitty window")[-1]
+        v.wait_until(lambda: "$" in (screen_text() or ""), 30, "kitty's shell")
+        x.type(window, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > "
+                       "report; echo $? > status; stty -g > after\n" % pictor)
+        picture = detail_picture()
+        place = wait_for_picture(x, picture, 60, "kitty: the picture before the stops")
+        shown = picture
+        for turn in range(3):
+            x.keys(window, "r", "ctrl+z")
+            shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
+            v.wait_until(lambda: (screen_text() or "").count("Stopped") == turn + 1, 30,
+                         "kitty: the shell after Ctrl-Z %d" % (turn + 1), interval=0.3)
+            time.sleep(0.5)
+            shot = x.screenshot("root")
+            if shot is None or find_frame(shot) is not None:
+                v.fail("kitty: the picture stays on the shell's screen after Ctrl-Z %d" %
+                       (turn + 1))
+            if image_data(screen_text()):
+                v.fail("kitty: image data on the shell's screen after Ctrl-Z %d: %r" %
+                       (turn + 1, image_data(screen_text())[0][:80]))
+            x.type(window, "fg\n")
+            wait_for_picture(x, shown, 60, "kitty: the whole picture after fg %d" % (turn + 1),
+                             place)
+        x.keys(window, "q")
+        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 30,
+                     "kitty: the end of the run after Q")
+        with open(os.path.join(work, "before")) as before, \
+                open(os.path.join(work, "after")) as after:
+            if before.read() != after.read():
+                v.fail("kitty: terminal settings not restored after the stops")
+        time.sleep(1)
+        shot = x.screenshot("root")
+        if shot is None or find_frame(shot) is not None:
+            v.fail("kitty: the picture is still on the screen after the stops and Q")
+        if image_data(screen_text()):
+            v.fail("kitty: image data on the screen after Q")
+    finally:
+        terminal.kill()
+        terminal.wait()
+
+
 def main():
     pictor = os.path.realpath(sys.argv[1])
     for tool in ("Xvfb", "xdotool", "import"):
@@ -197,6 +278,8 @@ def main():
             x = v.XServer(1280, 1024)
             try:
                 run_in(x, name, pictor, work)
+                if name == "kitty":
+                    stop_in_mid_frame(x, pictor, work)
             finally:
                 x.stop()
             print("%s: ok" % name)

@@ -361,6 +361,12 @@ class XServer:
         rgb = parts[4][:width * height * 3]
         return Picture(width, height, rgb) if len(rgb) == width * height * 3 else None
 
+    def type(self, window, text):
+        self.run("xdotool", "windowfocus", "--sync", window)
+        got = self.run("xdotool", "type", "--delay", "10", text)
+        if got.returncode != 0:
+            fail("xdotool type: " + got.stderr)
+
     def keys(self, window, *keys):
         self.run("xdotool", "windowfocus", "--sync", window)
         got = self.run("xdotool", "key", "--delay", "30", *keys)
