@@ -4,9 +4,10 @@ to use. Each must show the board's screen at pixel resolution, one pixel of the 
 of the screen: a picture of 1-pixel lines, 4-pixel stripes and flat colours in a 1-pixel frame,
 compared with the screenshot within the colour error of a 256-colour palette. Keys typed into
 the terminal reach the viewer (C turns the picture grey), and after Q the terminal is clean:
-the picture gone, the settings as before, exit code 0. Then kitty with job control: R and at
-once Ctrl-Z, three times in a row, each stop with a clean shell screen and each fg with the whole
-picture back, and no image data on the screen at the end.
+the picture gone, the settings as before, exit code 0. Then each with job control: R and at
+once Ctrl-Z, three times in a row, each stop with the shell's screen clean (in kitty, whose text
+its remote control reads, no image data written out as text) and each fg with the whole picture
+back, and the screen as clean at the end.
 
     graphics-terminals-test.py PICTOR
 
@@ -196,67 +197,79 @@ def image_data(text):
     return re.findall(r"[A-Za-z0-9+/=]{60,}", text)
 
 
-def stop_in_mid_frame(x, pictor, work):
-    """kitty with job control: R (a new frame on its way) and at once Ctrl-Z, three times in a
-    row. Each stop leaves the shell's screen without the picture and without its data written
-    out as text (kitty's remote control reads the screen's and the scrollback's text), and each
-    fg brings the whole picture back; after Q the screen is as clean."""
+def stop_in_mid_frame(x, name, pictor, work):
+    """The terminal with job control: R (a new frame on its way) and at once Ctrl-Z, three times
+    in a row. Each stop leaves the shell's screen without the picture and, in kitty, without its
+    data written out as text (kitty's remote control reads the screen's and the scrollback's
+    text), and each fg brings the whole picture back; after Q the screen is as clean."""
     for left in ("before", "after", "status"):
         if os.path.exists(os.path.join(work, left)):
             os.remove(os.path.join(work, left))
-    env = terminal_env(x, work, "kitty-jobs")
+    env = terminal_env(x, work, name + "-jobs")
     env["PS1"] = "$ "
     socket = os.path.join(env["HOME"], "control")
     if os.path.exists(socket):
         os.remove(socket)
     control = "unix:" + socket
-    terminal = subprocess.Popen(
-        terminal_command("kitty", ["bash", "--norc", "--noprofile", "-i"])[:1] +
-        ["-o", "allow_remote_control=yes", "--listen-on", control] +
-        terminal_command("kitty", ["bash", "--norc", "--noprofile", "-i"])[1:],
-        cwd=work, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    command = terminal_command(name, ["bash", "--norc", "--noprofile", "-i"])
+    if name == "kitty":
+        command[1:1] = ["-o", "allow_remote_control=yes", "--listen-on", control]
+    terminal = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
 
     def screen_text():
+        """The terminal's text, where it can be read; "" where it cannot."""
+        if name != "kitty":
+            return ""
         got = subprocess.run(["kitty", "@", "--to", control, "get-text", "--extent", "all"],
                              env=env, capture_output=True, text=True)
         return got.stdout if got.returncode == 0 else None
 
+    def shell_screen(stops):
+        if name == "kitty":
+            return (screen_text() or "").count("Stopped") == stops
+        shot = x.screenshot("root")
+        return shot is not None and find_frame(shot) is None
+
     try:
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), 30, "the kitty window")[-1]
-        v.wait_until(lambda: "$" in (screen_text() or ""), 30, "kitty's shell")
+        if name == "kitty":
+            v.wait_until(lambda: "$" in (screen_text() or ""), 30, "kitty's shell")
+        else:
+            time.sleep(3)
         x.type(window, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > "
                        "report; echo $? > status; stty -g > after\n" % pictor)
         picture = detail_picture()
-        place = wait_for_picture(x, picture, 60, "kitty: the picture before the stops")
+        place = wait_for_picture(x, picture, 60, "%s: the picture before the stops" % name)
         shown = picture
         for turn in range(3):
             x.keys(window, "r", "ctrl+z")
             shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
-            v.wait_until(lambda: (screen_text() or "").count("Stopped") == turn + 1, 30,
-                         "kitty: the shell after Ctrl-Z %d" % (turn + 1), interval=0.3)
+            v.wait_until(lambda: shell_screen(turn + 1), 30,
+                         "%s: the shell after Ctrl-Z %d" % (name, turn + 1), interval=0.3)
             time.sleep(0.5)
             shot = x.screenshot("root")
             if shot is None or find_frame(shot) is not None:
-                v.fail("kitty: the picture stays on the shell's screen after Ctrl-Z %d" %
-                       (turn + 1))
+                v.fail("%s: the picture stays on the shell's screen after Ctrl-Z %d" %
+                       (name, turn + 1))
             if image_data(screen_text()):
                 v.fail("kitty: image data on the shell's screen after Ctrl-Z %d: %r" %
                        (turn + 1, image_data(screen_text())[0][:80]))
             x.type(window, "fg\n")
-            wait_for_picture(x, shown, 60, "kitty: the whole picture after fg %d" % (turn + 1),
-                             place)
+            wait_for_picture(x, shown, 60, "%s: the whole picture after fg %d" %
+                             (name, turn + 1), place)
         x.keys(window, "q")
         v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 30,
-                     "kitty: the end of the run after Q")
+                     "%s: the end of the run after Q" % name)
         with open(os.path.join(work, "before")) as before, \
                 open(os.path.join(work, "after")) as after:
             if before.read() != after.read():
-                v.fail("kitty: terminal settings not restored after the stops")
+                v.fail("%s: terminal settings not restored after the stops" % name)
         time.sleep(1)
         shot = x.screenshot("root")
         if shot is None or find_frame(shot) is not None:
-            v.fail("kitty: the picture is still on the screen after the stops and Q")
+            v.fail("%s: the picture is still on the screen after the stops and Q" % name)
         if image_data(screen_text()):
             v.fail("kitty: image data on the screen after Q")
     finally:
@@ -278,8 +291,7 @@ def main():
             x = v.XServer(1280, 1024)
             try:
                 run_in(x, name, pictor, work)
-                if name == "kitty":
-                    stop_in_mid_frame(x, pictor, work)
+                stop_in_mid_frame(x, name, pictor, work)
             finally:
                 x.stop()
             print("%s: ok" % name)
