@@ -212,12 +212,17 @@ void CloseTerminalView() {
 }
 
 void TerminalViewFromSignal() {
-  if (view.writing) {
-    // Without the frames' own descriptor the count may lag behind a write under way.
+  if (view.writing && view.frameFd >= 0) {
     char ending[kFrameEndingRoom];
     const size_t length = FrameCutEnding(view.bytes, view.written, ending);
     WriteToTerminal(view.fd, std::string_view(ending, length));
     view.cut = true;
+  } else if (view.writing) {
+    // Where a write to the shared descriptor stands is not known: CAN cancels a sequence that
+    // has begun, ST ends a string, and a kitty load is ended whatever it had.
+    WriteToTerminal(view.fd, view.choice.Form == Graphics::Kitty
+                                 ? std::string_view("\x18\x1b\\\x1b_Gm=0,q=2\x1b\\")
+                                 : std::string_view("\x18\x1b\\"));
   }
   if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, kDeleteKittyImages);
 }
