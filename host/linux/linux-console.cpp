@@ -2,6 +2,8 @@
 // are written in the locale's character set, and on a terminal the control characters of the
 // user's bytes as ? (console-text.h).
 //
+// Where the PC's text screen is asked for (console-screen.h), every text is written there too.
+//
 // Every write to standard output is checked: a failure ends the program at once through the
 // run-time I/O error report on standard output, with the failing call's error number. Standard
 // error is written unchecked; there is nowhere left to say that it failed.
@@ -13,10 +15,12 @@
 #include <cstdio>
 #include <string>
 
+#include "host/linux/console-screen.h"
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
 #include "host/linux/linux-output.h"
 #include "host/present/console-text.h"
+#include "host/present/text-screen.h"
 #include "platform/platform.h"
 
 namespace {
@@ -76,16 +80,19 @@ std::string ConsoleNameText(ConsoleStream stream, std::string_view bytes) {
 }
 
 void ConsoleText(ConsoleStream stream, std::string_view cp437) {
+  ConsoleScreenText(cp437);
   WriteStream(StreamOf(stream), ConsoleTextForm(cp437, LocaleCharset()));
 }
 
 void ConsoleBytes(ConsoleStream stream, std::string_view bytes) {
+  if (ConsoleScreenAsked()) ConsoleScreenText(TextScreenNameBytes(bytes));
   WriteStream(StreamOf(stream), ConsoleNameText(stream, bytes));
 }
 
 void ConsoleNumber(ConsoleStream stream, int64_t value, int width) {
   std::string digits = std::to_string(value);
   if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), ' ');
+  ConsoleScreenText(digits);
   WriteStream(StreamOf(stream), digits);
 }
 

@@ -1,9 +1,11 @@
 // The Linux run of a program: the platform's run-time start-up, then the program's own entry.
 #pragma once
 
+#include <string_view>
+
 // Never returns normally from a program that ends through EndProgram; gives 0 when entry
-// returns.
-int RunOnLinux(int argc, char** argv, void (*entry)());
+// returns. windowName begins the window's title.
+int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowName = "Pictor");
 
 // A write to standard output failed: the run-time I/O error report on standard output, with the
 // failing call's error number as exit code.

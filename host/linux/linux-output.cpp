@@ -10,12 +10,16 @@
 // a tenth of a second of a slow drawing, in the window and on the terminal alike. A wait for a
 // key sleeps until the view needs a look again: without limit while the view shows the last
 // picture (OutputWaitMilliseconds).
+// Where the PC's text screen is asked for (console-screen.h), the return to text mode turns the
+// window into that screen instead of closing it, and the end holds it until a key or the window's
+// closing; a run that ends without a picture opens a window for its texts.
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "host/linux/console-screen.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/terminal-view.h"
@@ -31,7 +35,8 @@
 #endif
 
 namespace {
-enum class View { None, Window, Terminal };
+// TextScreen: the window shows the PC's text screen.
+enum class View { None, Window, Terminal, TextScreen };
 
 // A drawing that has not changed the picture for this long has stood; the window shows it then,
 // if its last refresh is at least kQuickRefreshNanos ago. The view (window or terminal) opens on
@@ -116,6 +121,13 @@ void ShowFrame() {
   }
 }
 
+#if PICTOR_HAVE_X11
+void ShowTextScreen() {
+  if (const RgbPicture* screen = ConsoleScreenPicture())
+    ShowInWindow(screen->Rgb.data(), screen->Width, screen->Height);
+}
+#endif
+
 bool ViewNeedsRedraw() {
 #if PICTOR_HAVE_X11
   if (output.view == View::Window) return WindowNeedsRedraw();
@@ -124,8 +136,9 @@ bool ViewNeedsRedraw() {
 }
 }  // namespace
 
-void StartOutput(std::string_view fileName) {
-  output.title = "Pictor - " + TitleText(fileName);
+void StartOutput(std::string_view program, std::string_view fileName) {
+  output.title = std::string(program);
+  if (!fileName.empty()) output.title += " - " + TitleText(fileName);
   // The window system's library ends the program by itself when its display goes away; the
   // terminal is put back on that way out too.
   std::atexit(RestoreTerminal);
@@ -139,12 +152,16 @@ void StartOutput(std::string_view fileName) {
 void OutputPoll() {
   if (!output.mayWindow && !output.mayTerminal) return;  // headless: nothing is ever shown
 #if PICTOR_HAVE_X11
-  if (output.view == View::Window) {
+  if (output.view == View::Window || output.view == View::TextScreen) {
     if (output.windowKeysTaken == output.windowKeys.size()) {
       output.windowKeys.clear();
       output.windowKeysTaken = 0;
     }
     PumpWindowEvents(output.windowKeys);
+  }
+  if (output.view == View::TextScreen) {
+    if (ConsoleScreenChanged() || WindowNeedsRedraw()) ShowTextScreen();
+    return;
   }
 #endif
   const int64_t now = MonotonicNanos();
@@ -195,7 +212,7 @@ void OutputPoll() {
 
 bool OutputWindowOpen() {
   // A window about to open on the first picture counts: the keys will come from it.
-  return output.view == View::Window ||
+  return output.view == View::Window || output.view == View::TextScreen ||
          (output.view == View::None && output.mayWindow && output.graphicsNanos >= 0);
 }
 
@@ -211,12 +228,18 @@ void OutputTextMode() {
 #if PICTOR_HAVE_SDL2
     if (output.toneState == 1) CloseWindowTone();
 #endif
-    CloseWindow();
     output.toneState = 0;
+    // The PC's text screen, where it is asked for and its font can be read, takes the window.
+    if (ConsoleScreenAsked() && ConsoleScreenPicture() != nullptr) {
+      output.view = View::TextScreen;
+      ShowTextScreen();
+    } else {
+      CloseWindow();
+    }
   }
 #endif
   if (output.view == View::Terminal) CloseTerminalView();
-  output.view = View::None;
+  if (output.view != View::TextScreen) output.view = View::None;
   output.graphicsNanos = -1;
   output.decoded = false;
   output.windowKeys.clear();
@@ -261,6 +284,12 @@ void OutputTone(uint16_t hertz, bool on) {
 
 int OutputWaitMilliseconds() {
 #if PICTOR_HAVE_X11
+  // The text screen changes only when it is written, and is shown then; a wait sleeps until the
+  // window has something to say.
+  if (output.view == View::TextScreen)
+    return WindowEventsQueued() || ConsoleScreenChanged() || WindowNeedsRedraw() ? 0 : -1;
+#endif
+#if PICTOR_HAVE_X11
   if (output.view == View::Window && WindowEventsQueued()) return 0;
 #endif
   const int64_t now = MonotonicNanos();
@@ -298,7 +327,34 @@ int OutputWaitMilliseconds() {
 
 int OutputWaitFd() {
 #if PICTOR_HAVE_X11
-  if (output.view == View::Window) return WindowEventFd();
+  if (output.view == View::Window || output.view == View::TextScreen) return WindowEventFd();
 #endif
   return -1;
+}
+
+void OutputHoldTextScreen() {
+#if PICTOR_HAVE_X11
+  static bool holding = false;  // a failure on the way out comes back here: it holds once
+  if (holding || !ConsoleScreenAsked()) return;
+  holding = true;
+  if (output.view == View::None) {
+    // A run without a picture in the window: one just for the texts, if there are any.
+    if (!output.mayWindow || !ConsoleScreenWritten()) return;
+    const RgbPicture* screen = ConsoleScreenPicture();
+    if (screen == nullptr) return;
+    std::string reason;
+    if (!OpenWindow(output.title, screen->Width, screen->Height, reason)) {
+      WindowUnavailable(reason);
+      return;
+    }
+    output.view = View::TextScreen;
+    ShowTextScreen();
+  }
+  if (output.view != View::TextScreen) return;
+  // Keys typed before the screen showed its last words do not end it.
+  while (KeyWaiting()) ReadKey();
+  ReadKey();
+  CloseWindow();
+  output.view = View::None;
+#endif
 }

@@ -9,17 +9,23 @@
 #include <cstdint>
 #include <string_view>
 
-void StartOutput(std::string_view fileName);  // at program start; opens nothing yet
-void OutputPoll();                            // may open the view, refresh it, gather window keys
-bool OutputWindowOpen();                      // or about to: headless standard input is not read
-bool OutputTakeKey(uint8_t& code);            // the next key code typed in the window
-void OutputTextMode();                        // the return to text mode: the view closes
-void OutputRestoreFromSignal();               // async-signal-safe part of the way out or a stop
-void OutputContinuedFromSignal();             // async-signal-safe: continued, redraw everything
-bool OutputToneAvailable();                   // a real 440 Hz tone can sound (window audio)
+// At program start; opens nothing yet. The window's title: the program's name, then the file's.
+void StartOutput(std::string_view program, std::string_view fileName);
+void OutputPoll();                  // may open the view, refresh it, gather window keys
+bool OutputWindowOpen();            // or about to: headless standard input is not read
+bool OutputTakeKey(uint8_t& code);  // the next key code typed in the window
+void OutputTextMode();              // the return to text mode: the view closes
+void OutputRestoreFromSignal();     // async-signal-safe part of the way out or a stop
+void OutputContinuedFromSignal();   // async-signal-safe: continued, redraw everything
+bool OutputToneAvailable();         // a real 440 Hz tone can sound (window audio)
 void OutputTone(uint16_t hertz, bool on);
 // A wait for a key: how long it may sleep before the view needs a look again (-1 without limit,
 // 0 not at all), and a file descriptor whose input ends the sleep too (the window's connection),
 // or -1.
 int OutputWaitMilliseconds();
 int OutputWaitFd();
+// At the end, where the PC's text screen is asked for (console-screen.h) and the window shows it,
+// or a run without a picture has written a text and a window can be had: the screen stays in the
+// window until a key is typed (in the window, or on a terminal on standard input) or the window
+// is closed. Otherwise nothing.
+void OutputHoldTextScreen();

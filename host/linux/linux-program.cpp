@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/linux/console-screen.h"
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
 #include "host/linux/linux-memory.h"
@@ -15,6 +16,7 @@
 #include "host/linux/linux-signals.h"
 #include "host/linux/linux-terminal.h"
 #include "host/present/io-error-line.h"
+#include "host/present/text-screen.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 
@@ -44,28 +46,36 @@ void OpenClosedStandardStreams() {
 }
 
 // The way out of the run-time I/O error reports: the view closed and the terminal put back first,
-// so that the line stays readable, then the line and the end with the error number.
-[[noreturn]] void EndWithReport(int errorNumber, const std::string& line) {
+// so that the line stays readable, then the line (screenLine its form on the PC's text screen),
+// the text screen held where it is asked for, and the end with the error number.
+[[noreturn]] void EndWithReport(int errorNumber, const std::string& line,
+                                const std::string& screenLine) {
   OutputTextMode();
   RestoreTerminal();
+  ConsoleScreenText(screenLine);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+  OutputHoldTextScreen();
   std::exit(errorNumber);
 }
 
 void ProcessorFault(std::string_view diagnostic) {
   FlushStandardOutput();
+  ConsoleScreenText(diagnostic);
+  ConsoleScreenText("\n");
   std::fwrite(diagnostic.data(), 1, diagnostic.size(), stderr);
   std::fputc('\n', stderr);
 }
 
-// The PC's text mode clears its screen; the terminal's is left as it stands (ReturnToTextScreen).
-void TextModeSet(bool) {
+// The PC's text mode clears its screen, and the text screen in the window with it
+// (console-screen.h); the terminal's is left as it stands (ReturnToTextScreen).
+void TextModeSet(bool clear) {
+  if (clear) ConsoleScreenClear();
   ReturnToTextScreen();
 }
 }  // namespace
 
-int RunOnLinux(int argc, char** argv, void (*entry)()) {
+int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowName) {
   OpenClosedStandardStreams();
   // The locale is read before anything else takes memory: a colour tree that has taken all the
   // address space there is must not leave the report unable to load it.
@@ -76,10 +86,12 @@ int RunOnLinux(int argc, char** argv, void (*entry)()) {
   executablePath = ReadExecutablePath(argc > 0 ? argv[0] : nullptr);
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = TextModeSet;
+  StartConsoleScreen();
   InstallSignalRestore();
   EnterRawKeyboard();
   // The window's title shows at most 255 characters of the name, as every text does.
-  StartOutput(argumentCount >= 1 ? std::string_view(argv[1]).substr(0, 255) : std::string_view());
+  StartOutput(windowName,
+              argumentCount >= 1 ? std::string_view(argv[1]).substr(0, 255) : std::string_view());
   entry();
   EndProgram(0);
 }
@@ -100,6 +112,7 @@ std::string_view ExecutablePath() {
 void EndProgram(int exitCode) {
   OutputTextMode();
   FlushStandardOutput();  // the last write of the report may fail only here
+  OutputHoldTextScreen();
   RestoreTerminal();
   std::exit(exitCode);
 }
@@ -110,12 +123,14 @@ void RunTimeIoError(int errorNumber, std::string_view fileName) {
   OutputTextMode();
   if (TryFlushStandardOutput() != 0) __fpurge(stdout);
   // On a terminal the name's control characters are shown as ?, as in every text.
+  const std::string_view shown = fileName.substr(0, 255);
   EndWithReport(errorNumber,
-                RunTimeIoErrorLine(errorNumber,
-                                   ConsoleNameText(ConsoleStream::Error, fileName.substr(0, 255))));
+                RunTimeIoErrorLine(errorNumber, ConsoleNameText(ConsoleStream::Error, shown)),
+                RunTimeIoErrorLine(errorNumber, TextScreenNameBytes(shown)));
 }
 
 void StandardOutputFailed(int errorNumber) {
   __fpurge(stdout);  // what could not be written is dropped, so that the end does not try again
-  EndWithReport(errorNumber, StandardOutputErrorLine(errorNumber));
+  const std::string line = StandardOutputErrorLine(errorNumber);
+  EndWithReport(errorNumber, line, line);
 }
