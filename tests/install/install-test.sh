@@ -73,7 +73,7 @@ done
 # The desktop entry opens the four formats; each type but Targa's is one the MIME file defines.
 desktop=$usr/share/applications/pictor.desktop
 mime=$usr/share/mime/packages/pictor.xml
-grep -qx 'Exec=pictor %f' "$desktop" || fail "desktop entry: Exec"
+grep -qx 'Exec=env PICTOR_CONSOLE=window pictor %f' "$desktop" || fail "desktop entry: Exec"
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
 desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
 [ "$desktop_types" = "$(printf 'image/x-mtv-pic\nimage/x-pixel-pxl\nimage/x-qrt-raw\nimage/x-tga')" ] ||
