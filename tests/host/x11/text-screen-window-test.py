@@ -1,0 +1,216 @@
+"""The PC's text screen in the window, as the desktop entry starts the programs: its Exec line
+run with no controlling terminal and the streams on /dev/null or in files. After Q the window
+shows the report's text screen, and a key ends the run with 0; a failure before any picture (a
+file that is not there, an unknown format, a read error) and the usage text open a window just
+for their text screen, which a key or the window's closing ends with the run's own status; the
+header tool's text the same. Each screen is compared pixel by pixel with what the host's pure
+part draws of the text that a headless run writes. Without the setting a run from a pipe ends at
+once after Q, and a wrong value is said in one line and ignored.
+
+    text-screen-window-test.py PICTOR MARLET TEXT-SCREEN-SHOT CLOSE-WINDOW DESKTOP-ENTRY
+"""
+
+import os
+import shlex
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import view_checks as v  # noqa: E402
+
+FONT = "/usr/share/consolefonts/Uni2-VGA16.psf.gz"
+
+
+def main():
+    pictor, marlet, shot, close_window, entry = map(os.path.abspath, sys.argv[1:6])
+    if not os.path.exists(FONT):
+        v.skip("no VGA console font (console-setup-linux)")
+    with v.work_directory() as work:
+        scene = v.scene_picture()
+        v.write_targa(os.path.join(work, "scene.tga"), scene)
+        with open(os.path.join(work, "scene.tga"), "rb") as whole:
+            start = whole.read(30)
+        with open(os.path.join(work, "short.tga"), "wb") as short:
+            short.write(start)
+        with open(os.path.join(work, "notes.xyz"), "wb") as notes:
+            notes.write(b"not a picture\n")
+        # The entry's "pictor" is the built one, found on the path.
+        bin_dir = os.path.join(work, "bin")
+        os.mkdir(bin_dir)
+        os.symlink(os.path.abspath(pictor), os.path.join(bin_dir, "pictor"))
+        exec_line = desktop_exec(entry)
+        wrong_value(pictor, work)
+        x = v.XServer(1280, 1024)
+        try:
+            env = dict(x.env, PATH=bin_dir + os.pathsep + x.env.get("PATH", ""))
+            env.pop("PICTOR_CONSOLE", None)
+            report_screen(x, env, exec_line, pictor, shot, work, scene)
+            failure_screens(x, env, exec_line, pictor, marlet, shot, close_window, work)
+            pipe_as_today(x, env, work)
+        finally:
+            x.stop()
+    print("text screen window: ok")
+
+
+def desktop_exec(entry):
+    """The desktop entry's Exec line as a list of words, with %f where the file goes."""
+    with open(entry, encoding="utf-8") as lines:
+        for line in lines:
+            if line.startswith("Exec="):
+                words = shlex.split(line[len("Exec="):].strip())
+                if "%f" not in words or "PICTOR_CONSOLE=window" not in words:
+                    v.fail("desktop entry: Exec=%s" % line[len("Exec="):].strip())
+                return words
+    v.fail("desktop entry: no Exec line")
+
+
+def launched(words, name):
+    """The Exec line for one file, or for none as a launcher without a file expands it."""
+    return [name if word == "%f" else word for word in words if word != "%f" or name]
+
+
+def headless(program, arguments, work):
+    """(stdout, stderr, exit code) of a run without a display or the setting, under a UTF-8
+    locale: the texts the screen should hold."""
+    env = {k: e for k, e in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "PICTOR_CONSOLE")}
+    env["LC_ALL"] = "C.UTF-8"
+    got = subprocess.run([program] + arguments, env=env, cwd=work, stdin=subprocess.DEVNULL,
+                         capture_output=True, timeout=60)
+    return got.stdout, got.stderr, got.returncode
+
+
+def expected_screen(shot, text):
+    got = subprocess.run([shot], input=text, capture_output=True, check=True)
+    parts = got.stdout.split(maxsplit=4)
+    width, height = int(parts[1]), int(parts[2])
+    return v.Picture(width, height, parts[4][:width * height * 3])
+
+
+def launch(env, command, work, streams=None):
+    """A start as from the desktop: a session of its own without a terminal, standard input on
+    /dev/null, the other two on /dev/null or in the files out and err of work."""
+    if streams is None:
+        out = err = subprocess.DEVNULL
+    else:
+        out = open(os.path.join(work, "out"), "wb")
+        err = open(os.path.join(work, "err"), "wb")
+    program = subprocess.Popen(command, env=env, cwd=work, stdin=subprocess.DEVNULL, stdout=out,
+                               stderr=err, start_new_session=True)
+    if streams is not None:
+        out.close()
+        err.close()
+    return program
+
+
+def read(work, name):
+    with open(os.path.join(work, name), "rb") as stream:
+        return stream.read()
+
+
+def holds_until(x, program, window, want, how, closer, code, what):
+    """The window shows want and stays until a key or its closing; then the run ends with
+    code and the window is gone."""
+    v.wait_for_screenshot(x, window, want, 30, what)
+    if x.window_size(window) != (want.width, want.height):
+        v.fail("%s: window size %s, want %dx%d" % (what, x.window_size(window), want.width,
+                                                   want.height))
+    if program.poll() is not None:
+        v.fail("%s: the run ended (%d) before a key" % (what, program.returncode))
+    if how == "key":
+        x.keys(window, "space")
+    else:
+        subprocess.run(closer + [window], env=x.env, check=True)
+    try:
+        got = program.wait(30)
+    except subprocess.TimeoutExpired:
+        v.fail("%s: the run did not end after the %s" % (what, how))
+    if got != code:
+        v.fail("%s: exit status %d, want %d" % (what, got, code))
+    v.wait_until(lambda: window not in x.windows("."), 20, "the window to go (%s)" % what)
+
+
+def report_screen(x, env, exec_line, pictor, shot, work, scene):
+    """After Q the window is the report's text screen; a key ends the run with 0."""
+    report, errors, code = headless(pictor, ["scene.tga"], work)
+    if code != 0 or errors or b"320x200" not in report:
+        v.fail("headless run: %d, %r, %r" % (code, report[-300:], errors))
+    sound = os.path.join(work, "tone.raw")
+    program = launch(v.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
+    with v.Killed(program):
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
+        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), 30,
+                              "the drawn picture at twice its size")
+        # After the beeps the statistics are complete: the report is the headless one.
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+        x.keys(window, "q")
+        holds_until(x, program, window, expected_screen(shot, report), "key", None, 0,
+                    "the report after Q")
+
+
+def failure_screens(x, env, exec_line, pictor, marlet, shot, close_window, work):
+    """Runs that show no picture: a window just for their text screen, the same text in the
+    streams' files as the headless run writes."""
+    cases = [
+        # what, the command, the headless run's arguments, how it ends
+        ("a file that is not there", launched(exec_line, "gone.tga"), pictor, ["gone.tga"],
+         "^Pictor - gone.tga$", "key"),
+        ("an unknown format", launched(exec_line, "notes.xyz"), pictor, ["notes.xyz"],
+         "^Pictor - notes.xyz$", "close"),
+        ("a read error", launched(exec_line, "short.tga"), pictor, ["short.tga"],
+         "^Pictor - short.tga$", "key"),
+        ("the usage text of a start without a file", launched(exec_line, ""), pictor, [],
+         "^Pictor$", "key"),
+        ("the header tool", ["env", "PICTOR_CONSOLE=window", marlet, "scene.tga"], marlet,
+         ["scene.tga"], "^Marlet - scene.tga$", "key"),
+    ]
+    for what, command, program_path, arguments, title, how in cases:
+        out, errors, code = headless(program_path, arguments, work)
+        program = launch(env, command, work, streams="files")
+        with v.Killed(program):
+            window = v.wait_until(lambda: x.windows(title), 30, "the window of " + what)[0]
+            holds_until(x, program, window, expected_screen(shot, out + errors), how,
+                        [close_window], code, what)
+        # The streams get the texts as well (a file is not a terminal: as in the headless run).
+        if read(work, "out") != out or read(work, "err") != errors:
+            v.fail("%s: streams %r, %r, want %r, %r" % (what, read(work, "out")[-300:],
+                                                        read(work, "err"), out[-300:], errors))
+
+
+def pipe_as_today(x, env, work):
+    """The same program from a pipe without the setting: Q ends it at once, the report on
+    standard output, no window left."""
+    sound = os.path.join(work, "tone-pipe.raw")
+    program = subprocess.Popen(["pictor", "scene.tga"], env=v.disk_audio(env, sound), cwd=work,
+                               stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    with v.Killed(program):
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps from a pipe")
+        x.keys(window, "q")
+        try:
+            report, errors = program.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            v.fail("from a pipe: the run did not end after Q")
+    if program.returncode != 0 or errors or b"Image statistics" not in report:
+        v.fail("from a pipe: %d, %r, %r" % (program.returncode, report[-300:], errors))
+    if x.windows("^Pictor"):
+        v.fail("from a pipe: a window is still open after Q")
+
+
+def wrong_value(pictor, work):
+    """A value the program does not know: one line, then the run as without it."""
+    want_out, want_err, _ = headless(pictor, ["scene.tga"], work)
+    env = {k: e for k, e in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(LC_ALL="C.UTF-8", PICTOR_CONSOLE="Window")
+    got = subprocess.run([pictor, "scene.tga"], env=env, cwd=work, stdin=subprocess.DEVNULL,
+                         capture_output=True, timeout=60)
+    line = b"%s: PICTOR_CONSOLE=Window is not window; the texts go to the streams alone\n" % (
+        os.path.basename(os.path.realpath(pictor)).encode())
+    if got.returncode != 0 or got.stdout != want_out or got.stderr != want_err + line:
+        v.fail("PICTOR_CONSOLE=Window: %d, %r, %r" % (got.returncode, got.stdout[-300:],
+                                                      got.stderr))
+
+
+if __name__ == "__main__":
+    main()
