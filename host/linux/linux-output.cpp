@@ -351,6 +351,7 @@ void OutputHoldTextScreen() {
     ShowTextScreen();
   }
   if (output.view != View::TextScreen) return;
+  if (ConsoleScreenChanged()) ShowTextScreen();  // the last words
   // Keys typed before the screen showed its last words do not end it.
   while (KeyWaiting()) ReadKey();
   ReadKey();
