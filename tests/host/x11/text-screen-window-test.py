@@ -5,7 +5,9 @@ file that is not there, an unknown format, a read error) and the usage text open
 for their text screen, which a key or the window's closing ends with the run's own status; the
 header tool's text the same. Each screen is compared pixel by pixel with what the host's pure
 part draws of the text that a headless run writes. Without the setting a run from a pipe ends at
-once after Q, and a wrong value is said in one line and ignored.
+once after Q, and a wrong value is said in one line and ignored; so is a font that cannot be
+read (where a mount namespace can hide it), and the window then closes at Q as without the
+setting.
 
     text-screen-window-test.py PICTOR MARLET TEXT-SCREEN-SHOT CLOSE-WINDOW DESKTOP-ENTRY
 """
@@ -47,6 +49,7 @@ def main():
             report_screen(x, env, exec_line, pictor, shot, work, scene)
             failure_screens(x, env, exec_line, pictor, marlet, shot, close_window, work)
             pipe_as_today(x, env, work)
+            unreadable_font(x, env, exec_line, work)
         finally:
             x.stop()
     print("text screen window: ok")
@@ -196,6 +199,33 @@ def pipe_as_today(x, env, work):
         v.fail("from a pipe: %d, %r, %r" % (program.returncode, report[-300:], errors))
     if x.windows("^Pictor"):
         v.fail("from a pipe: a window is still open after Q")
+
+
+def unreadable_font(x, env, exec_line, work):
+    """The font hidden behind /dev/null in a mount namespace of the run's own: one line says so
+    and the run is as without the setting, the window closing at Q."""
+    hide = ["unshare", "--map-root-user", "--mount", "sh", "-c",
+            'mount --bind /dev/null "$0" && exec "$@"', FONT]
+    if subprocess.run(hide + ["true"], capture_output=True).returncode != 0:
+        print("no mount namespace here: the unreadable font is not tried")
+        return
+    sound = os.path.join(work, "tone-font.raw")
+    program = launch(v.disk_audio(env, sound), hide + launched(exec_line, "scene.tga"), work,
+                     streams="files")
+    with v.Killed(program):
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+        x.keys(window, "q")
+        try:
+            got = program.wait(20)
+        except subprocess.TimeoutExpired:
+            v.fail("unreadable font: the run did not end at Q")
+    line = ("pictor: cannot read the text screen's font, %s: not a PSF font; no text screen\n" %
+            FONT).encode()
+    if got != 0 or read(work, "err") != line or b"Image statistics" not in read(work, "out"):
+        v.fail("unreadable font: %d, %r, %r" % (got, read(work, "out")[-300:], read(work, "err")))
+    if x.windows("^Pictor"):
+        v.fail("unreadable font: a window is still open after Q")
 
 
 def wrong_value(pictor, work):
