@@ -288,8 +288,6 @@ int OutputWaitMilliseconds() {
   // window has something to say.
   if (output.view == View::TextScreen)
     return WindowEventsQueued() || ConsoleScreenChanged() || WindowNeedsRedraw() ? 0 : -1;
-#endif
-#if PICTOR_HAVE_X11
   if (output.view == View::Window && WindowEventsQueued()) return 0;
 #endif
   const int64_t now = MonotonicNanos();
