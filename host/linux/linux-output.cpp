@@ -28,6 +28,7 @@
 #include "machine/video-output.h"
 #include "platform/platform.h"
 #if PICTOR_HAVE_X11
+#include "host/x11/display-probe.h"
 #include "host/x11/window.h"
 #endif
 #if PICTOR_HAVE_SDL2
@@ -145,6 +146,8 @@ void StartOutput(std::string_view program, std::string_view fileName) {
 #if PICTOR_HAVE_X11
   // A Wayland compositor without X gets its notice at the first picture.
   output.mayWindow = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
+  // The display is asked at once, by a child forked while the program is still small.
+  if (output.mayWindow) StartDisplayProbe();
 #endif
   output.mayTerminal = PictureTerminal() >= 0;
 }

@@ -22,7 +22,7 @@ struct ProbeState {
   bool started = false;
   bool answered = false;
   int64_t startNanos = 0;
-  pid_t child = -1;  // the child that opens the display with Xlib
+  pid_t child = -1;  // the child that connects to the display
   int reply = -1;    // and the read end of its pipe
   DisplayAnswer answer;
 };
@@ -33,8 +33,9 @@ const char* Named(const char* variable) {
   return value != nullptr && value[0] != 0 ? value : nullptr;
 }
 
-// The child writes 'y' when Xlib could open the display, 'n' when it could not, and never
-// outlives the wait by much.
+// The child writes 'y' when the server took the connection (its setup answered), 'n' when it
+// did not, and never outlives the wait by much. Only libxcb is loaded there, not Xlib on top
+// of it: Xlib opens its displays through the same call.
 [[noreturn]] void OpenInChild(int reply) {
   for (const int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(number, SIG_DFL);
   alarm(kDisplayAnswerMilliseconds / 1000 + 2);
@@ -42,11 +43,17 @@ const char* Named(const char* variable) {
   if (null >= 0) {
     for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
   }
-  using OpenDisplay = void* (*)(const char*);
-  void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-  const auto openDisplay =
-      library != nullptr ? reinterpret_cast<OpenDisplay>(dlsym(library, "XOpenDisplay")) : nullptr;
-  const char verdict = openDisplay != nullptr && openDisplay(nullptr) != nullptr ? 'y' : 'n';
+  using Connect = void* (*)(const char*, int*);
+  using HasError = int (*)(void*);
+  void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
+  const auto connect =
+      library != nullptr ? reinterpret_cast<Connect>(dlsym(library, "xcb_connect")) : nullptr;
+  const auto hasError = library != nullptr
+                            ? reinterpret_cast<HasError>(dlsym(library, "xcb_connection_has_error"))
+                            : nullptr;
+  void* connection =
+      connect != nullptr && hasError != nullptr ? connect(nullptr, nullptr) : nullptr;
+  const char verdict = connection != nullptr && hasError(connection) == 0 ? 'y' : 'n';
   while (write(reply, &verdict, 1) < 0 && errno == EINTR) {
   }
   _exit(0);

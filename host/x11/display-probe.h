@@ -1,9 +1,12 @@
 // Whether the X display that DISPLAY names answers, asked before the window's own connection:
 // Xlib waits for ever on a display that takes the connection and never answers.
 //
-//   StartDisplayProbe    starts asking, and returns at once: a child process opens the display
-//                        with Xlib (XOpenDisplay, with the authority Xlib chooses) and says
-//                        whether it could; what Xlib says there goes to /dev/null
+//   StartDisplayProbe    starts asking, and returns at once: a child process connects to the
+//                        display through libxcb (xcb_connect, Xlib's own way in, with the
+//                        same authority) and says whether the server took it; what the
+//                        libraries say there goes to /dev/null. Called as the program starts,
+//                        while it is small: the fork copies little, and neither side copies
+//                        the drawing's pages while the child lives
 //   DisplayProbeAnswer   waits for the answer, at most kDisplayAnswerMilliseconds after the
 //                        start. The answer is kept for the rest of the run.
 //

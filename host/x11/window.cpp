@@ -303,6 +303,23 @@ bool SharedImage(int width, int height) {
   return true;
 }
 
+// The server reads the shared image once now, a pixel from each page of it into a pixmap of a
+// column, so that the first picture's copy finds the server's view of the memory made already.
+void WarmServer() {
+  const XImage& image = *state.image;
+  const int pagePixels =
+      static_cast<int>(sysconf(_SC_PAGESIZE)) * 8 / std::max(8, image.bits_per_pixel);
+  const Pixmap column =
+      Xl.CreatePixmap(state.display, state.root, 1, static_cast<unsigned>(image.height),
+                      static_cast<unsigned>(state.depth));
+  for (int x = 0; x < image.width; x += std::max(1, pagePixels)) {
+    Xl.ShmPutImage(state.display, column, state.gc, state.image, x, 0, 0, 0, 1,
+                   static_cast<unsigned>(image.height), False);
+  }
+  Xl.FreePixmap(state.display, column);
+  Xl.Flush(state.display);
+}
+
 int LowestBit(unsigned long mask) {
   return mask == 0 ? 0 : __builtin_ctzl(mask);
 }
@@ -340,6 +357,7 @@ bool EnsureImage() {
   state.layout.GreenShift = LowestBit(image.green_mask);
   state.layout.BlueShift = LowestBit(image.blue_mask);
   state.layout.Fill = 0;
+  if (state.imageShared) WarmServer();  // on the server's side while this side's pages are made
   TouchPages(image.data, static_cast<size_t>(image.bytes_per_line) * image.height);
   return true;
 }

@@ -22,7 +22,7 @@
   X(SetWMProperties) X(AllocSizeHints) X(AllocWMHints) X(AllocClassHint) X(Free) \
   X(MapRaised) X(ResizeWindow) X(CreateGC) X(FreeGC) X(CreateImage) X(PutImage) X(Pending) \
   X(EventsQueued) X(NextEvent) X(kbLookupKeySym) X(RefreshKeyboardMapping) X(Flush) X(Sync) \
-  X(SetErrorHandler) X(SetIOErrorHandler) X(QueryExtension)
+  X(SetErrorHandler) X(SetIOErrorHandler) X(QueryExtension) X(CreatePixmap) X(FreePixmap)
 #define PICTOR_XEXT_FUNCTIONS(X) \
   X(ShmQueryExtension) X(ShmCreateImage) X(ShmAttach) X(ShmDetach) X(ShmPutImage)
 // clang-format on
