@@ -146,8 +146,9 @@ void StartOutput(std::string_view program, std::string_view fileName) {
 #if PICTOR_HAVE_X11
   // A Wayland compositor without X gets its notice at the first picture.
   output.mayWindow = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
-  // The display is asked at once, by a child forked while the program is still small.
-  if (output.mayWindow) StartDisplayProbe();
+  // Where a picture is to be shown (the viewer with a file; the header tool shows none), the
+  // display is asked at once, by a child forked while the program is still small.
+  if (output.mayWindow && program == "Pictor" && !fileName.empty()) StartDisplayProbe();
 #endif
   output.mayTerminal = PictureTerminal() >= 0;
 }
