@@ -2,5 +2,5 @@
 #include "host/linux/linux-main.h"
 
 int main(int argc, char** argv) {
-  return RunOnLinux(argc, argv, MarletMain, "Marlet");
+  return RunOnLinux(argc, argv, MarletMain, "Marlet", ProgramShows::TextOnly);
 }

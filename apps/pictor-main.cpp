@@ -2,5 +2,5 @@
 #include "viewer/pictor.h"
 
 int main(int argc, char** argv) {
-  return RunOnLinux(argc, argv, PictorMain);
+  return RunOnLinux(argc, argv, PictorMain, "Pictor", ProgramShows::Pictures);
 }

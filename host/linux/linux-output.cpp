@@ -137,7 +137,7 @@ bool ViewNeedsRedraw() {
 }
 }  // namespace
 
-void StartOutput(std::string_view program, std::string_view fileName) {
+void StartOutput(std::string_view program, std::string_view fileName, bool showsPictures) {
   output.title = std::string(program);
   if (!fileName.empty()) output.title += " - " + TitleText(fileName);
   // The window system's library ends the program by itself when its display goes away; the
@@ -148,7 +148,7 @@ void StartOutput(std::string_view program, std::string_view fileName) {
   output.mayWindow = Named("DISPLAY") || Named("WAYLAND_DISPLAY");
   // Where a picture is to be shown (the viewer with a file; the header tool shows none), the
   // display is asked at once, by a child forked while the program is still small.
-  if (output.mayWindow && program == "Pictor" && !fileName.empty()) StartDisplayProbe();
+  if (output.mayWindow && showsPictures && !fileName.empty()) StartDisplayProbe();
 #endif
   output.mayTerminal = PictureTerminal() >= 0;
 }

@@ -10,7 +10,8 @@
 #include <string_view>
 
 // At program start; opens nothing yet. The window's title: the program's name, then the file's.
-void StartOutput(std::string_view program, std::string_view fileName);
+// A program that shows pictures has the display asked at once, where one is named.
+void StartOutput(std::string_view program, std::string_view fileName, bool showsPictures);
 void OutputPoll();                  // may open the view, refresh it, gather window keys
 bool OutputWindowOpen();            // or about to: headless standard input is not read
 bool OutputTakeKey(uint8_t& code);  // the next key code typed in the window

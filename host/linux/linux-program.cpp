@@ -75,7 +75,8 @@ void TextModeSet(bool clear) {
 }
 }  // namespace
 
-int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowName) {
+int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowName,
+               ProgramShows shows) {
   OpenClosedStandardStreams();
   // The locale is read before anything else takes memory: a colour tree that has taken all the
   // address space there is must not leave the report unable to load it.
@@ -91,7 +92,8 @@ int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowNa
   EnterRawKeyboard();
   // The window's title shows at most 255 characters of the name, as every text does.
   StartOutput(windowName,
-              argumentCount >= 1 ? std::string_view(argv[1]).substr(0, 255) : std::string_view());
+              argumentCount >= 1 ? std::string_view(argv[1]).substr(0, 255) : std::string_view(),
+              shows == ProgramShows::Pictures);
   entry();
   EndProgram(0);
 }

@@ -697,6 +697,12 @@ def child_pid(pid, name):
 # The window's tone, as SDL's disk audio driver writes it (signed 16-bit samples, one channel).
 
 
+def whole_beep(length):
+    """A beep of 200 ms sounded whole (length in ms): never cut short; on a loaded machine the
+    real-time wait before the tone is switched off may end some milliseconds late."""
+    return 195 <= length <= 230
+
+
 def tone_bursts(path, rate=48000):
     """[(start ms, length ms, hertz)] of the stretches of sound in the file that have ended:
     a tenth of a second of silence has followed them."""

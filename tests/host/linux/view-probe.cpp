@@ -116,5 +116,5 @@ uint64_t VideoChangeCount() {
 }
 
 int main(int argc, char** argv) {
-  return RunOnLinux(argc, argv, ProbeMain);
+  return RunOnLinux(argc, argv, ProbeMain, "Pictor", ProgramShows::Pictures);
 }

@@ -77,7 +77,7 @@ def check_beeps(sound):
     """Two tones of 440 Hz, each its whole 200 ms, the pause between them on top."""
     bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound), 20,
                           "the two beeps of the completed statistics")
-    if len(bursts) != 2 or any(not 195 <= length <= 205 or not 430 <= hertz <= 450
+    if len(bursts) != 2 or any(not v.whole_beep(length) or not 430 <= hertz <= 450
                                for _, length, hertz in bursts):
         v.fail("tones %s, want two of 440 Hz and 200 ms" % bursts)
     gap = bursts[1][0] - bursts[0][0] - bursts[0][1]

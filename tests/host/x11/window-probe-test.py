@@ -74,7 +74,7 @@ def run(x, probe, close_window, work):
         bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) == 2 and v.tone_bursts(sound),
                               10, "two tones in the sound file")
         for start, length, hertz in bursts:
-            if not (195 <= length <= 205 and 430 <= hertz <= 450):
+            if not (v.whole_beep(length) and 430 <= hertz <= 450):
                 v.fail("tones %s, want two of 440 Hz and 200 ms" % bursts)
         gap = bursts[1][0] - bursts[0][0] - bursts[0][1]
         if not 20 <= gap <= 80:

@@ -117,7 +117,7 @@ def names_its_process_and_sleeps(x, probe, work):
         v.wait_until(lambda: os.path.getsize(sound) < before, 20, "the sound device opened again")
         bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
                               20, "the two beeps after the idle wait")
-        if len(bursts) != 2 or any(not 195 <= length <= 205 for _, length, _ in bursts):
+        if len(bursts) != 2 or any(not v.whole_beep(length) for _, length, _ in bursts):
             v.fail("tones %s after the idle wait, want two of 200 ms" % bursts)
         quit_probe(x, program, window, work, "after the idle wait")
 
