@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/files/files.h"
 #include "host/present/console-text.h"
 #include "host/present/io-error-line.h"
 #include "host/present/thumbnail-scaling.h"
@@ -102,22 +101,6 @@ bool KeyWaiting() {
 // Nothing asks for a key in a drawing; should anything, the answer ends the run as Esc would.
 uint8_t ReadKey() {
   return 0x1B;
-}
-
-void ResetByteFile(ByteFile& file) {
-  PosixResetByteFile(file);
-}
-
-void CloseByteFile(ByteFile& file) {
-  PosixCloseByteFile(file);
-}
-
-void ReadBytesSlow(ByteFile& file, void* into, size_t count) {
-  PosixReadBytesSlow(file, into, count);
-}
-
-bool FindFirstEntry(std::string_view name, uint16_t /*searchAttributes*/, uint8_t& attributes) {
-  return PosixFindFirstEntry(name, attributes);
 }
 
 void* AllocateBlock(size_t bytes) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/area-mean.h"
+
 namespace {
 
 RgbPicture Gradient(int width, int height) {
@@ -19,22 +21,6 @@ RgbPicture Gradient(int width, int height) {
     }
   }
   return picture;
-}
-
-// The area filter written the plain way: every output pixel integrates the picture over its
-// rectangle in real numbers.
-double Reference(const RgbPicture& picture, int width, int height, int ox, int oy, int channel) {
-  const double sx = double(picture.Width) / width, sy = double(picture.Height) / height;
-  const double left = ox * sx, right = left + sx, top = oy * sy, bottom = top + sy;
-  double sum = 0;
-  for (int y = int(top); y < picture.Height && y < bottom; ++y) {
-    const double cy = std::min(bottom, y + 1.0) - std::max(top, double(y));
-    for (int x = int(left); x < picture.Width && x < right; ++x) {
-      const double cx = std::min(right, x + 1.0) - std::max(left, double(x));
-      sum += cx * cy * picture.Rgb[(size_t(y) * picture.Width + x) * 3 + channel];
-    }
-  }
-  return sum / (sx * sy);
 }
 
 TEST(ThumbnailScaling, FitKeepsTheAspectAndNeverEnlarges) {
@@ -103,7 +89,10 @@ TEST(ThumbnailScaling, AreaFilterGivesTheMeanUnderEachPixel) {
     for (int y = 0; y < c.toHeight; ++y) {
       for (int x = 0; x < c.toWidth; ++x) {
         for (int k = 0; k < 3; ++k) {
-          const double want = Reference(picture, c.toWidth, c.toHeight, x, y, k);
+          const double want = AreaMean(
+              picture.Width, picture.Height, c.toWidth, c.toHeight, x, y, [&](int px, int py) {
+                return picture.Rgb[(size_t(py) * picture.Width + px) * 3 + k];
+              });
           const int got = scaled.Rgb[(size_t(y) * c.toWidth + x) * 3 + k];
           ASSERT_LE(std::abs(got - want), 0.5 + 1e-9)
               << c.width << "x" << c.height << " to " << c.toWidth << "x" << c.toHeight << " pixel "

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/render/picture-files.h"
+#include "tests/support/area-mean.h"
 
 namespace {
 
@@ -86,23 +87,6 @@ Picture ReadPng(const fs::path& path) {
   for (size_t i = 0; i + 2 < rgb.size(); i += 3)
     picture.Pixels.push_back({rgb[i], rgb[i + 1], rgb[i + 2]});
   return picture;
-}
-
-// One channel of the picture averaged over the rectangle under thumbnail pixel (ox, oy), in
-// real numbers.
-double AreaMean(const Picture& picture, int width, int height, int ox, int oy, int channel) {
-  const double sx = double(picture.Width) / width, sy = double(picture.Height) / height;
-  const double left = ox * sx, right = left + sx, top = oy * sy, bottom = top + sy;
-  double sum = 0;
-  for (int y = int(top); y < picture.Height && y < bottom; ++y) {
-    const double cy = std::min(bottom, y + 1.0) - std::max(top, double(y));
-    for (int x = int(left); x < picture.Width && x < right; ++x) {
-      const double cx = std::min(right, x + 1.0) - std::max(left, double(x));
-      const pictures::Rgb p = picture.At(x, y);
-      sum += cx * cy * (channel == 0 ? p.Red : channel == 1 ? p.Green : p.Blue);
-    }
-  }
-  return sum / (sx * sy);
 }
 
 std::set<std::string> FilesIn(const fs::path& folder) {
@@ -181,7 +165,11 @@ TEST(Thumbnailer, EverySampleIsItsPictureScaledDown) {
           const pictures::Rgb got = thumb.At(x, y);
           const int channels[3] = {got.Red, got.Green, got.Blue};
           for (int k = 0; k < 3; ++k) {
-            const double want = AreaMean(picture, thumb.Width, thumb.Height, x, y, k);
+            const double want = AreaMean(picture.Width, picture.Height, thumb.Width, thumb.Height,
+                                         x, y, [&](int px, int py) {
+                                           const pictures::Rgb p = picture.At(px, py);
+                                           return k == 0 ? p.Red : k == 1 ? p.Green : p.Blue;
+                                         });
             worst = std::max(worst, int(std::ceil(std::abs(channels[k] - want) - 0.5 - 1e-9)));
           }
         }

@@ -1,4 +1,5 @@
-// The byte files and the directory search of the programs: the POSIX ones, as they are.
+// The byte files and the directory search of the programs on a real file system: the POSIX ones,
+// as they are. The Linux host and the thumbnailer's take them; the test double has its own.
 #include "host/files/files.h"
 #include "platform/platform.h"
 
