@@ -8,15 +8,11 @@
 #include "common/program-identity.h"
 #include "hdrtool/marlet.h"
 #include "tests/readers/reader-test-support.h"
+#include "tests/support/banners.h"
 
 namespace {
 
 using namespace readers_test;
-
-const char kMarletBanner[] =
-    "Marlet targa header display program  Version 1.00.\n"
-    "Copyright (c) 2026 the Pictor authors.\n"
-    "\n";
 
 int RunMarletOn(std::vector<std::string> arguments) {
   ResetTestDouble();

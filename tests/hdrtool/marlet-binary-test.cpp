@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/readers/reader-test-support.h"
+#include "tests/support/banners.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ Outcome RunMarlet(const std::string& argument) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(out), ReadWholeFile(err)};
 }
 
-// The version is the build's (PICTOR_VERSION, from the project's version).
-const std::string kBanner = std::string("Marlet targa header display program  Version ") +
-                            PICTOR_VERSION + ".\nCopyright (c) 2026 the Pictor authors.\n\n";
+const std::string& kBanner = kMarletBanner;
 
 TEST(MarletBinary, WritesTheListOnStandardOutputAndEndsWith0) {
   const Outcome outcome = RunMarlet("others/ccm8.tga");

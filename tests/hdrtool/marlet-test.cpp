@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "tests/readers/reader-test-support.h"
+#include "tests/support/banners.h"
 
 namespace {
 
 using namespace readers_test;
 
-// The version is the build's (PICTOR_VERSION, from the project's version).
-const std::string kBanner = std::string("Marlet targa header display program  Version ") +
-                            PICTOR_VERSION + ".\nCopyright (c) 2026 the Pictor authors.\n\n";
+const std::string& kBanner = kMarletBanner;
 
 // The values of the twelve lines after the file's name, as the list must show them.
 struct Listed {

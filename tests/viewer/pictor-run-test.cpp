@@ -11,6 +11,7 @@
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
 #include "tests/render/picture-files.h"
+#include "tests/support/banners.h"
 #include "tests/support/viewer-start.h"
 #include "viewer/colour-statistics.h"
 #include "viewer/colour-tree.h"
@@ -129,10 +130,7 @@ TEST_F(Run, HelpAndVersionArguments) {
   TestDouble.Arguments = {};
   ASSERT_EQ(RunProgram(PictorMain), 0);
   const std::string usage = TestDouble.Output;
-  const std::string banner =
-      "Pictor image viewer  Version 1.00.\n"
-      "Copyright (c) 2026 the Pictor authors.\n"
-      "\n";
+  const std::string& banner = kPictorBanner;
   ASSERT_EQ(usage.substr(0, banner.size()), banner);
   struct Case {
     std::vector<std::string> arguments;

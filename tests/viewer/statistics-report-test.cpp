@@ -8,13 +8,12 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
+#include "tests/support/banners.h"
 #include "tests/support/viewer-start.h"
 
 namespace {
 
-// The version is the build's (PICTOR_VERSION, from the project's version).
-const std::string kBanner = std::string("Pictor image viewer  Version ") + PICTOR_VERSION +
-                            ".\nCopyright (c) 2026 the Pictor authors.\n\n";
+const std::string& kBanner = kPictorBanner;
 
 class Report : public ::testing::Test {
  protected:
