@@ -58,29 +58,61 @@ Area WorkArea() {
   return area;
 }
 
-// The whole factor of a frame size that fits the work area, less the window's frame once a
-// window manager has said how large it is.
-void ChooseWindowSize(const Area& area, int width, int height) {
-  int left = 0, right = 0, top = 0, bottom = 0;
+struct Extents {
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+
+// The window manager's frame around the window, once it has said how large it is.
+Extents FrameExtents() {
+  Extents frame;
   if (Win.window != 0) {
-    const std::vector<long> frame = Cardinals(Win.window, kNetFrameExtents);
-    if (frame.size() >= 4) {
-      left = WindowRange(frame[0]);
-      right = WindowRange(frame[1]);
-      top = WindowRange(frame[2]);
-      bottom = WindowRange(frame[3]);
+    const std::vector<long> sides = Cardinals(Win.window, kNetFrameExtents);
+    if (sides.size() >= 4) {
+      frame = Extents{WindowRange(sides[0]), WindowRange(sides[1]), WindowRange(sides[2]),
+                      WindowRange(sides[3])};
     }
   }
-  const int scale =
-      WholeScale(width, height, area.Width - left - right, area.Height - top - bottom);
+  return frame;
+}
+
+// The whole factor of a frame size that fits the work area, less the window's frame.
+void ChooseWindowSize(const Area& area, int width, int height) {
+  const Extents frame = FrameExtents();
+  const int scale = WholeScale(width, height, area.Width - frame.Left - frame.Right,
+                               area.Height - frame.Top - frame.Bottom);
   Win.chosenWidth = std::min(width * scale, kLargestWindow);
   Win.chosenHeight = std::min(height * scale, kLargestWindow);
 }
 
-void ResizeTo(int width, int height) {
+// Where one side of the window (with its frame) goes so that it ends within the work area:
+// where it stands when it fits from there, else moved back towards the area's start.
+int KeptWithin(int at, int size, int areaStart, int areaSize) {
+  const int end = areaStart + areaSize;
+  return at + size <= end ? at : std::max(areaStart, end - size);
+}
+
+// The window gets the size it was chosen; one that would run off the work area from where it
+// stands is moved so that it fits (without a window manager it grows from its corner). A window
+// manager places the window's frame where it is asked to.
+void ResizeTo(const Area& area, int width, int height) {
   if (width == Win.width && height == Win.height) return;
-  Xl.ResizeWindow(Conn.display, Win.window, static_cast<unsigned>(width),
-                  static_cast<unsigned>(height));
+  const Extents frame = FrameExtents();
+  int x = 0, y = 0;
+  Window child = 0;
+  bool moved = false;
+  if (Xl.TranslateCoordinates(Conn.display, Win.window, Conn.root, 0, 0, &x, &y, &child)) {
+    const int left = x - frame.Left, top = y - frame.Top;
+    x = KeptWithin(left, frame.Left + width + frame.Right, area.X, area.Width);
+    y = KeptWithin(top, frame.Top + height + frame.Bottom, area.Y, area.Height);
+    moved = x != left || y != top;
+  }
+  if (moved) {
+    Xl.MoveResizeWindow(Conn.display, Win.window, x, y, static_cast<unsigned>(width),
+                        static_cast<unsigned>(height));
+  } else {
+    Xl.ResizeWindow(Conn.display, Win.window, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  }
   Win.width = width;
   Win.height = height;
 }
@@ -206,8 +238,9 @@ bool OpenWindow(const std::string& title, int width, int height, std::string& re
     if (width != Win.pictureWidth || height != Win.pictureHeight) {
       Win.pictureWidth = width;
       Win.pictureHeight = height;
-      ChooseWindowSize(WorkArea(), width, height);
-      ResizeTo(Win.chosenWidth, Win.chosenHeight);
+      const Area area = WorkArea();
+      ChooseWindowSize(area, width, height);
+      ResizeTo(area, Win.chosenWidth, Win.chosenHeight);
     }
     if (title != Win.title) SetTitle(title);
   }
@@ -228,8 +261,9 @@ void ShowInWindow(const uint8_t* rgb, int width, int height) {
     Win.pictureWidth = width;
     Win.pictureHeight = height;
     if (!Win.userSized) {
-      ChooseWindowSize(WorkArea(), width, height);
-      ResizeTo(Win.chosenWidth, Win.chosenHeight);
+      const Area area = WorkArea();
+      ChooseWindowSize(area, width, height);
+      ResizeTo(area, Win.chosenWidth, Win.chosenHeight);
     }
   }
   if (EnsureImage(Win.gc, Win.width, Win.height)) {
