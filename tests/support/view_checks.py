@@ -57,11 +57,12 @@ def shell_words(*words):
 def preload_path(library, work):
     """A path to the preload library that LD_PRELOAD can carry: it splits its list at spaces
     and colons, so the library is linked into the test's work folder under a plain name."""
-    link = os.path.join(work, "preload-" + os.path.basename(library).replace(" ", "-"))
-    if not os.path.exists(link):
-        os.symlink(library, link)
+    plain = re.sub(r"[ :]", "-", os.path.basename(library))
+    link = os.path.join(work, "preload-" + plain)
     if any(c in link for c in " :"):
         skip("LD_PRELOAD cannot name %r (a space or colon in the temporary folder)" % link)
+    if not os.path.exists(link):
+        os.symlink(library, link)
     return link
 
 
