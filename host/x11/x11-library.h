@@ -20,7 +20,7 @@
   X(OpenDisplay) X(CloseDisplay) X(InternAtoms) \
   X(CreateWindow) X(DestroyWindow) X(ChangeProperty) X(GetWindowProperty) X(SetWMProtocols) \
   X(SetWMProperties) X(AllocSizeHints) X(AllocWMHints) X(AllocClassHint) X(Free) \
-  X(MapRaised) X(ResizeWindow) X(CreateGC) X(FreeGC) X(CreateImage) X(PutImage) X(Pending) \
+  X(MapRaised) X(ResizeWindow) X(MoveResizeWindow) X(TranslateCoordinates) X(CreateGC) X(FreeGC) X(CreateImage) X(PutImage) X(Pending) \
   X(EventsQueued) X(NextEvent) X(kbLookupKeySym) X(RefreshKeyboardMapping) X(Flush) X(Sync) \
   X(SetErrorHandler) X(SetIOErrorHandler) X(QueryExtension) X(CreatePixmap) X(FreePixmap)
 #define PICTOR_XEXT_FUNCTIONS(X) \
