@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "host/present/window-keys.h"
+#include "host/present/window/window-keys.h"
 #include "host/x11/window-image.h"
 #include "host/x11/window-state.h"
 #include "host/x11/window.h"

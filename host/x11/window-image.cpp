@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "host/present/view-scaling.h"
-#include "host/present/window-pixels.h"
+#include "host/present/window/view-scaling.h"
+#include "host/present/window/window-pixels.h"
 #include "host/x11/x11-connection.h"
 
 namespace {

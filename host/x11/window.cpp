@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/present/title-text.h"
-#include "host/present/view-scaling.h"
+#include "host/present/window/title-text.h"
+#include "host/present/window/view-scaling.h"
 #include "host/x11/display-probe.h"
 #include "host/x11/window-image.h"
 #include "host/x11/window-state.h"

@@ -97,11 +97,19 @@ grep -qx 'Exec=pictor-thumbnailer -s %s %i %o' "$entry" || fail "thumbnailer ent
 entry_types=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
 [ "$entry_types" = "$(grep -v x-tga <<<"$desktop_types")" ] ||
   fail "thumbnailer entry: MimeType lists $(echo $entry_types)"
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
-exec_line=${exec_line//%s/128}
-exec_line=${exec_line//%i/$source/samples/bench.pxl}
-exec_line=${exec_line//%o/$thumbnails/entry.png}
-(cd "$source/samples" && PATH="$usr/bin:$PATH" $exec_line) && file "$thumbnails/entry.png" |
+# As the desktop runs it: the line split into words, each field code one argument whole, so a
+# path with spaces stays one.
+read -r -a exec_words <<<"$(sed -n 's/^Exec=//p' "$entry")"
+exec_argv=()
+for word in "${exec_words[@]}"; do
+  case $word in
+    %s) exec_argv+=(128) ;;
+    %i) exec_argv+=("$source/samples/bench.pxl") ;;
+    %o) exec_argv+=("$thumbnails/entry.png") ;;
+    *) exec_argv+=("$word") ;;
+  esac
+done
+(cd "$source/samples" && PATH="$usr/bin:$PATH" "${exec_argv[@]}") && file "$thumbnails/entry.png" |
   grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on bench.pxl"
 
 missing=()
