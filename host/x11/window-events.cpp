@@ -16,7 +16,7 @@ namespace {
 // first picture), or the image is not the window's size yet (the next show redraws).
 void Exposed(const XExposeEvent& event) {
   if (Win.putSerial == 0) return;  // the first show follows
-  if (!ImageIs(Win.width, Win.height)) {
+  if (!ImageServes(Win.width, Win.height)) {
     Win.needsRedraw = true;
     return;
   }
@@ -24,7 +24,7 @@ void Exposed(const XExposeEvent& event) {
   const int x = std::clamp(event.x, 0, Win.width), y = std::clamp(event.y, 0, Win.height);
   const int width = std::min(event.width, Win.width - x);
   const int height = std::min(event.height, Win.height - y);
-  if (width > 0 && height > 0) PutImageArea(Win.window, Win.gc, x, y, width, height);
+  if (width > 0 && height > 0) PutImageArea(x, y, width, height);
 }
 
 void ReportClose(std::basic_string<uint8_t>& keys) {

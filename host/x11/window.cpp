@@ -198,7 +198,7 @@ bool MakeWindow(const std::string& title, int width, int height) {
   SetProperties(x, y);
   SetTitle(title);
   Win.gc = Xl.CreateGC(Conn.display, Win.window, 0, nullptr);
-  EnsureImage(Win.gc, Win.width, Win.height);
+  EnsureImage(Win.window, Win.gc, Win.width, Win.height, width, height);
   return true;
 }
 
@@ -266,9 +266,9 @@ void ShowInWindow(const uint8_t* rgb, int width, int height) {
       ResizeTo(area, Win.chosenWidth, Win.chosenHeight);
     }
   }
-  if (EnsureImage(Win.gc, Win.width, Win.height)) {
+  if (EnsureImage(Win.window, Win.gc, Win.width, Win.height, width, height)) {
     Win.putSerial = NextRequest(Conn.display);
-    DrawImage(Win.window, Win.gc, rgb, width, height);
+    DrawImage(rgb, width, height);
     Xl.Flush(Conn.display);
   }
   Win.needsRedraw = false;

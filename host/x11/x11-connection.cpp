@@ -95,6 +95,13 @@ bool Connect(std::string& reason) {
       Xl.ShmQueryExtension(display)) {
     Conn.shmOpcode = opcode;
   }
+  // libXrender is loaded only for a server that has the extension.
+  int major = 0, minor = 0;
+  if (Xl.QueryExtension(display, "RENDER", &opcode, &event, &error) && LoadXrender() &&
+      Xl.RenderQueryExtension(display, &event, &error) &&
+      Xl.RenderQueryVersion(display, &major, &minor) && (major > 0 || minor >= 6)) {
+    Conn.renderFormat = Xl.RenderFindVisualFormat(display, visual);
+  }
   return true;
 }
 

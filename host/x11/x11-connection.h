@@ -3,8 +3,9 @@
 // on a thread of its own while the first frame is drawn.
 //
 //   Connect      the connection to the display that the probe found answering (display-probe.h),
-//                Xlib loaded while the probe's child asks; false, with the reason in a few words,
-//                when there is none. True at once when the connection is made already.
+//                Xlib loaded while the probe's child asks, and libXrender where the server has
+//                RENDER; false, with the reason in a few words, when there is none. True at
+//                once when the connection is made already.
 //   Cardinals    a property of 32-bit numbers (CARDINAL) of a window, empty when it is not set
 //   BeginStart   runs work on a thread of its own, with the signals blocked there (they stay with
 //                the main thread), or at once where no thread can be had; a run that ends
@@ -44,7 +45,10 @@ struct X11Connection {
   Visual* visual = nullptr;
   int depth = 0;
   Atom atoms[kAtomCount] = {};
-  int shmOpcode = -1;       // the MIT-SHM extension's major opcode; -1 without it
+  int shmOpcode = -1;  // the MIT-SHM extension's major opcode; -1 without it
+  // The visual's format for the RENDER extension (0.6 or later: transforms and filters), with
+  // which the server scales the picture; null without it.
+  XRenderPictFormat* renderFormat = nullptr;
   bool shmRefused = false;  // the server cannot attach the program's memory
   bool lost = false;        // no call may reach Xlib any more
   void (*onRequestFailed)(XID resource) = nullptr;
