@@ -52,6 +52,7 @@ def main():
             unreadable_font(x, env, exec_line, work)
         finally:
             x.stop()
+        grown_on_the_screen(bin_dir, exec_line, pictor, shot, work, scene)
     print("text screen window: ok")
 
 
@@ -149,6 +150,47 @@ def report_screen(x, env, exec_line, pictor, shot, work, scene):
         x.keys(window, "q")
         holds_until(x, program, window, expected_screen(shot, report), "key", None, 0,
                     "the report after Q")
+
+
+def grown_on_the_screen(bin_dir, exec_line, pictor, shot, work, scene):
+    """Without a window manager a window grows from its corner: on a 3840 x 2160 screen the
+    picture (512 x 480 four times, centred at +896+120) becomes the text screen five times
+    (3600 x 2000), which is moved so that the whole of it shows."""
+    report, _, _ = headless(pictor, ["scene.tga"], work)
+    x = v.XServer(3840, 2160)
+    try:
+        env = dict(x.env, PATH=bin_dir + os.pathsep + x.env.get("PATH", ""))
+        env.pop("PICTOR_CONSOLE", None)
+        sound = os.path.join(work, "tone-large.raw")
+        program = launch(v.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
+        with v.Killed(program):
+            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
+            v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(4), 30,
+                                  "the drawn picture at four times its size")
+            if place(x, window) != (896, 120, 2048, 1920):
+                v.fail("the picture's window at %s, want 2048x1920+896+120" %
+                       (place(x, window),))
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+            x.keys(window, "q")
+            v.wait_for_screenshot(x, window, expected_screen(shot, report).enlarged(5), 30,
+                                  "the report five times its size")
+            left, top, width, height = place(x, window)
+            if (width, height) != (3600, 2000) or not (0 <= left and left + width <= 3840 and
+                                                       0 <= top and top + height <= 2160):
+                v.fail("the text screen at %dx%d%+d%+d, not within the 3840 x 2160 screen" %
+                       (width, height, left, top))
+            x.keys(window, "space")
+            if program.wait(30) != 0:
+                v.fail("the grown text screen: exit status %d" % program.returncode)
+    finally:
+        x.stop()
+
+
+def place(x, window):
+    """(left, top, width, height) of a window on the screen."""
+    got = x.run("xdotool", "getwindowgeometry", "--shell", window)
+    fields = dict(line.split("=", 1) for line in got.stdout.split() if "=" in line)
+    return tuple(int(fields.get(name, -1)) for name in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
 def failure_screens(x, env, exec_line, pictor, marlet, shot, close_window, work):
