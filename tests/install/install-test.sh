@@ -34,16 +34,20 @@ usr=$work/root/usr
 expected="usr/bin/marlet
 usr/bin/pictor
 usr/bin/pictor-thumbnailer
+usr/libexec/pictor/desktop-open
 usr/share/applications/pictor.desktop
-usr/share/doc/pictor/LICENSE
 usr/share/doc/pictor/README.md
+usr/share/doc/pictor/changelog
+usr/share/doc/pictor/copyright
 usr/share/icons/hicolor/scalable/apps/pictor.svg
 usr/share/man/man1/marlet.1
 usr/share/man/man1/pictor-thumbnailer.1
 usr/share/man/man1/pictor.1
+usr/share/metainfo/org.example.pictor.metainfo.xml
 usr/share/mime/packages/00-pictor.xml
 usr/share/thumbnailers/pictor.thumbnailer"
-got=$(cd "$work/root" && find . ! -type d | sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|' | LC_ALL=C sort)
+got=$(cd "$work/root" && find . ! -type d |
+  sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|; s|\(doc/pictor/changelog\)\.gz$|\1|' | LC_ALL=C sort)
 if [ "$got" != "$expected" ]; then
   fail "installed tree"
   diff <(echo "$expected") <(echo "$got") | sed 's/^/  /'
@@ -74,7 +78,20 @@ done
 # The desktop entry opens the four formats; each type but Targa's is one the MIME file defines.
 desktop=$usr/share/applications/pictor.desktop
 mime=$usr/share/mime/packages/00-pictor.xml
-grep -qx 'Exec=env PICTOR_CONSOLE=window pictor %f' "$desktop" || fail "desktop entry: Exec"
+# Its command is the package's own, which starts the viewer telling it that nobody reads its
+# standard streams; run here with a program in the viewer's place, it passes the file on whole.
+grep -qx 'Exec=/usr/libexec/pictor/desktop-open %f' "$desktop" || fail "desktop entry: Exec"
+opener=$usr/libexec/pictor/desktop-open
+if [ -x "$opener" ] && grep -qx 'PICTOR_CONSOLE=window exec "/usr/bin/pictor" "$@"' "$opener"; then
+  mkdir -p "$work/fake/usr/bin"
+  printf '#!/bin/sh\nprintf "%%s|%%s\\n" "$PICTOR_CONSOLE" "$@"\n' >"$work/fake/usr/bin/pictor"
+  chmod +x "$work/fake/usr/bin/pictor"
+  sed "s|/usr/bin/pictor|$work/fake/usr/bin/pictor|" "$opener" >"$work/fake/desktop-open"
+  [ "$(sh "$work/fake/desktop-open" 'my pictures/a b.tga')" = "window|my pictures/a b.tga" ] ||
+    fail "desktop-open does not pass the file with PICTOR_CONSOLE=window"
+else
+  fail "desktop-open: not an executable that runs /usr/bin/pictor with PICTOR_CONSOLE=window"
+fi
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
 desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
 [ "$desktop_types" = "$(printf 'image/x-mtv-pic\nimage/x-pixel-pxl\nimage/x-qrt-raw\nimage/x-tga')" ] ||
