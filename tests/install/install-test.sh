@@ -122,6 +122,16 @@ exec_line=${exec_line//%o/$thumbnails/entry.png}
 (cd "$source/samples" && PATH="$usr/bin:$PATH" $exec_line) && file "$thumbnails/entry.png" |
   grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on bench.pxl"
 
+# The changelog's last entry and the metainfo's release are this version.
+doc=$usr/share/doc/pictor
+changelog_top=$( (gzip -dc "$doc/changelog.gz" 2>/dev/null || cat "$doc/changelog") | head -1)
+[ "$changelog_top" = "pictor ($version) unstable; urgency=medium" ] ||
+  fail "changelog: its last entry is '$changelog_top', not version $version"
+grep -q "<release version=\"$version\"" "$usr/share/metainfo/org.example.pictor.metainfo.xml" ||
+  fail "metainfo: no release $version"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright: not in the machine-readable format"
+
 missing=()
 for tool in groff desktop-file-validate xmllint; do have "$tool" || missing+=("$tool"); done
 
