@@ -8,14 +8,10 @@
 # the address sanitizer) nor the fuzzer's, nor a Debug build (_FORTIFY_SOURCE needs -O).
 include(CheckCXXCompilerFlag)
 
-set(PICTOR_HARDENING_DEFAULT OFF)
-if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT PICTOR_SANITIZE
-   AND NOT PICTOR_FUZZ)
-  set(PICTOR_HARDENING_DEFAULT ON)
-endif()
-option(PICTOR_HARDENING "Debian's hardening flags (on for release builds)" ${PICTOR_HARDENING_DEFAULT})
+option(PICTOR_HARDENING "Debian's hardening flags in release builds" ON)
 
-if(PICTOR_HARDENING)
+if(PICTOR_HARDENING AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
+   AND NOT PICTOR_SANITIZE AND NOT PICTOR_FUZZ)
   find_program(PICTOR_DPKG_BUILDFLAGS dpkg-buildflags)
   set(compile_flags)
   set(link_flags)
