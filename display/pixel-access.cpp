@@ -13,7 +13,7 @@ static uint16_t DotCall(uint16_t ax, uint16_t x, uint16_t y) {
 }
 
 // Opens the access bracket with the given control word and points the board at the pixel.
-static BoardAddress AddressPixel(uint16_t control, uint16_t x, uint16_t y, unsigned bits) {
+static inline BoardAddress AddressPixel(uint16_t control, uint16_t x, uint16_t y, unsigned bits) {
   OpenBracket(control);
   const BoardAddress at = PixelAddress(x, y, bits);
   SetBoardAddress(at.High, at.Low);
