@@ -38,7 +38,7 @@ using board_registers::kIncw;
 
 // No bus trace runs: the registers' accesses may take the inline path.
 inline bool Untraced() {
-  return TheMachine.Trace == nullptr;
+  return !TheMachine.Port.Traced;
 }
 
 // HSTCTL takes a word: the word kept, and the address steps after a read and a write that its
@@ -91,10 +91,10 @@ inline void HostBusWrite(uint32_t pcAddress, uint16_t word) {
       Port.Address = (address & 0x0000FFFFu) | uint32_t{word} << 16;
       return;
     }
-    // With HLT set the write only stores the word: the processor is not released.
-    if (pcAddress == kHstctlPage && (word & kHlt) != 0) {
+    // With HLT set, and the processor halted as it always is when the PC writes, the write only
+    // stores the word.
+    if (pcAddress == kHstctlPage && (word & kHlt) != 0 && !TheMachine.Processor.Running) {
       StoreControl(word);
-      TheMachine.Processor.Running = false;
       return;
     }
   }
