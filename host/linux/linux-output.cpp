@@ -21,6 +21,7 @@
 #include <string>
 
 #include "host/linux/console-screen.h"
+#include "host/linux/linux-console.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/picture-view.h"
@@ -73,12 +74,7 @@ void DropWindow() {
 // The window could not be had: one line says why, and the run goes on as if no display were
 // named; no display will answer later in this run either.
 void WindowUnavailable(const std::string& reason) {
-  const std::string_view path = ExecutablePath();
-  const size_t slash = path.rfind('/');
-  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  std::fflush(stdout);  // in order; a failure shows again at the checked flush of the end
-  std::fprintf(stderr, "%s: %s; no window\n", name.c_str(), reason.c_str());
-  std::fflush(stderr);
+  SayProgramLine(reason + "; no window");
   DropWindow();
 }
 
