@@ -17,7 +17,6 @@ ImageMagick's import, the test is skipped (exit code 77).
 """
 
 import os
-import re
 import shlex
 import shutil
 import subprocess
@@ -160,7 +159,7 @@ def run_in(x, name, pictor, work):
     # The program sees no display (so no window of its own) and nothing that names the
     # graphics: the terminal says itself what it is.
     command = ("stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report; "
-               "echo $? > status; stty -g > after; exec sleep 600" % pictor)
+               "echo $? > status; stty -g > after; exec sleep 600" % v.shell_words(pictor))
     env = terminal_env(x, work, name)
     terminal = subprocess.Popen(terminal_command(name, ["sh", "-c", command]), cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -195,8 +194,10 @@ def run_in(x, name, pictor, work):
 
 
 def image_data(text):
-    """Runs of base64 as long as a line in the terminal's text: an image's data written out."""
-    return re.findall(r"[A-Za-z0-9+/=]{60,}", text)
+    """An image's data written out in the terminal's text: the marks that begin an image in a
+    graphics protocol. (A run of letters and digits is no sign: a path the shell echoes can hold
+    a folder named by 40 hex digits.)"""
+    return v.image_marks(text)
 
 
 def stop_in_mid_frame(x, name, pictor, work):
@@ -241,7 +242,7 @@ def stop_in_mid_frame(x, name, pictor, work):
         else:
             time.sleep(3)
         x.type(window, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > "
-                       "report; echo $? > status; stty -g > after\n" % pictor)
+                       "report; echo $? > status; stty -g > after\n" % v.shell_words(pictor))
         picture = detail_picture()
         place = wait_for_picture(x, picture, 60, "%s: the picture before the stops" % name)
         shown = picture
