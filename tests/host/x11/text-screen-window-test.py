@@ -9,7 +9,11 @@ once after Q, and a wrong value is said in one line and ignored; so is a font th
 read (where a mount namespace can hide it), and the window then closes at Q as without the
 setting.
 
-    text-screen-window-test.py PICTOR MARLET TEXT-SCREEN-SHOT CLOSE-WINDOW DESKTOP-ENTRY
+    text-screen-window-test.py PICTOR MARLET TEXT-SCREEN-SHOT CLOSE-WINDOW DESKTOP-ENTRY.in \
+                               DESKTOP-OPEN.in
+
+The entry and its command are the package's templates, written out as installed with the bin
+folder of the test in the programs' place.
 """
 
 import os
@@ -24,7 +28,7 @@ FONT = "/usr/share/consolefonts/Uni2-VGA16.psf.gz"
 
 
 def main():
-    pictor, marlet, shot, close_window, entry = map(os.path.abspath, sys.argv[1:6])
+    pictor, marlet, shot, close_window, entry, opener = map(os.path.abspath, sys.argv[1:7])
     if not os.path.exists(FONT):
         v.skip("no VGA console font (console-setup-linux)")
     with v.work_directory() as work:
@@ -40,7 +44,7 @@ def main():
         bin_dir = os.path.join(work, "bin")
         os.mkdir(bin_dir)
         os.symlink(os.path.abspath(pictor), os.path.join(bin_dir, "pictor"))
-        exec_line = desktop_exec(entry)
+        exec_line = desktop_exec(entry, opener, bin_dir, work)
         wrong_value(pictor, work)
         x = v.XServer(1280, 1024)
         try:
@@ -56,14 +60,26 @@ def main():
     print("text screen window: ok")
 
 
-def desktop_exec(entry):
-    """The desktop entry's Exec line as a list of words, with %f where the file goes."""
+def desktop_exec(entry, opener, bin_dir, work):
+    """The desktop entry's Exec line as a list of words, with %f where the file goes; its
+    command, which must set PICTOR_CONSOLE=window, written out to run bin_dir's pictor."""
+    libexec = os.path.join(work, "libexec")
+    os.makedirs(os.path.join(libexec, "pictor"))
+    with open(opener, encoding="utf-8") as template:
+        script = template.read().replace("@CMAKE_INSTALL_FULL_BINDIR@", bin_dir)
+    if "PICTOR_CONSOLE=window exec" not in script:
+        v.fail("desktop-open does not start pictor with PICTOR_CONSOLE=window")
+    command = os.path.join(libexec, "pictor", "desktop-open")
+    with open(command, "w", encoding="utf-8") as written:
+        written.write(script)
+    os.chmod(command, 0o755)
     with open(entry, encoding="utf-8") as lines:
         for line in lines:
             if line.startswith("Exec="):
-                words = shlex.split(line[len("Exec="):].strip())
-                if "%f" not in words or "PICTOR_CONSOLE=window" not in words:
-                    v.fail("desktop entry: Exec=%s" % line[len("Exec="):].strip())
+                text = line[len("Exec="):].strip().replace("@CMAKE_INSTALL_FULL_LIBEXECDIR@", libexec)
+                words = shlex.split(text)
+                if "%f" not in words or words[0] != command:
+                    v.fail("desktop entry: Exec=%s" % text)
                 return words
     v.fail("desktop entry: no Exec line")
 
