@@ -2,12 +2,14 @@
 //
 // The six subsystem folders reach Linux only through this header. It stands in for what the
 // programs once took from MS-DOS, the run-time library, the video BIOS, the VGA and the graphics
-// board's host interface. Two hosts implement it, each with the byte files of host/files:
+// board's host interface. Three hosts implement it, each with the byte files of host/files:
 //   - the Linux host (host/linux, with the window of host/x11 and its tone of host/sdl), linked
 //     into the programs;
+//   - the thumbnailer's host (host/thumbnail), linked into pictor-thumbnailer: a headless drawing
+//     with no keys and a silent speaker, whose shown part of the screen becomes a PNG file;
 //   - the test double (host/double), linked into the tests, with scripted keys, captured console
 //     text, recorded tones and a program end that a test can catch.
-// The video part is the emulated machine's own (machine/): the same board and VGA behind both.
+// The video part is the emulated machine's own (machine/): the same board and VGA behind all.
 //
 // Program start and end
 //   ArgumentCount, Argument     the process's argv; argument 1 is taken as typed

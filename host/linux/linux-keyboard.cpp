@@ -13,7 +13,7 @@
 #include "host/linux/linux-terminal.h"
 #include "host/linux/signal-wake.h"
 #include "host/present/host-clock.h"
-#include "host/present/key-sequences.h"
+#include "host/present/terminal/key-sequences.h"
 #include "platform/platform.h"
 
 namespace {
@@ -159,5 +159,6 @@ uint8_t ReadKey() {
     if (keyboard.inputEnded && !OutputWindowOpen()) return kEsc;
     LookAtSources(true);
   }
+  OutputKeyRead();
   return keyboard.waiting[keyboard.head++];
 }
