@@ -47,6 +47,7 @@ size_t ReadSomeFromMemory(ByteFile& file, uint8_t* into, size_t count) {
   if (file.Offset >= content.size()) return 0;
   const size_t got = std::min(size_t(content.size() - file.Offset), count);
   std::memcpy(into, content.data() + file.Offset, got);
+  TestDouble.MemoryBytesRead += got;
   return got;
 }
 

@@ -60,6 +60,9 @@ struct TestDoubleRecord {
   // Files: called with the file's name as each byte file is about to be opened (ResetByteFile),
   // so that a test may change the file just before the program opens it.
   std::function<void(const std::string& name)> OnOpen;
+  // The bytes that memory files have handed to their readers' buffers since the reset: what a
+  // run has read of them, read-ahead included, and not the bytes it passed over.
+  uint64_t MemoryBytesRead = 0;
   // Speaker: SpeakerOn gives {hertz, 0}, SpeakerOff {0, 0}, Delay {0, ms}.
   std::vector<Tone> Tones;
 };

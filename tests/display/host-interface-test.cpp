@@ -240,3 +240,93 @@ TEST_F(HostInterface, APairOfWordsIsTwoWrites) {
 }
 
 }  // namespace
+
+// While no trace runs, the accesses of every pixel are served inline; a trace sends every access
+// the out-of-line way. Each script runs both ways from power-on: the board must end alike (its
+// memory, HSTCTL, the address) and every word read must be the same.
+TEST_F(HostInterface, TheInlinePathAndTheTracedPathLeaveTheBoardAlike) {
+  using Script = std::function<void(std::vector<uint32_t> & seen)>;
+  const auto pixels = [](std::vector<uint32_t>& seen) {
+    PutPixel(3, 4, 0x12, 0x34, 0x56);
+    PutPixel(4, 4, 31, 32, 1);
+    BeginRow(510, 7);
+    for (uint8_t i = 0; i < 2; ++i) PutNextPixel(i, uint8_t(i + 1), uint8_t(i + 2));
+    EndRow();
+    for (const uint16_t x : {3, 4, 510, 511}) {
+      uint8_t c1 = 0xEE, c2 = 0xEE, c3 = 0xEE;
+      GetPixel(x, x == 3 || x == 4 ? 4 : 7, c1, c2, c3);
+      seen.push_back(uint32_t{c1} << 16 | uint32_t{c2} << 8 | c3);
+    }
+  };
+  const struct {
+    const char* name;
+    Script run;
+  } scripts[] = {
+      {"mode 4 after the switch",
+       [&](auto& seen) {
+         SetMode(4);
+         pixels(seen);
+       }},
+      {"mode 4 after a clear",
+       [&](auto& seen) {
+         SetMode(4);
+         ClearScreen();
+         pixels(seen);
+       }},
+      {"mode 3 after the switch",
+       [&](auto& seen) {
+         SetMode(3);
+         pixels(seen);
+       }},
+      {"mode 3 after a clear",
+       [&](auto& seen) {
+         SetMode(3);
+         ClearScreen();
+         pixels(seen);
+       }},
+      {"an 8-bit mode after a clear",
+       [&](auto& seen) {
+         SetMode(2);
+         ClearScreen();
+         pixels(seen);
+       }},
+      {"the registers read back",
+       [](auto& seen) {
+         HostWrite(HSTCTL, 0xC0A5);
+         SetBoardAddress(0x1234, 0x5678);
+         for (const HostRegister r : {HSTCTL, HSTADRL, HSTADRH}) seen.push_back(HostRead(r));
+         SetBoardAddress(0xC000, 0x0110);  // INTENB, beyond display memory
+         HostWrite(HSTDATA, 0x0042);
+         seen.push_back(HostRead(HSTDATA));
+         HostWrite(HSTCTL, 0xD800);
+         SetBoardAddress(0x007F, 0xFFF0);  // the last word of display memory, then beyond it
+         HostWritePair(HSTDATA, 0xAAAA, 0xBBBB);
+         seen.push_back(BoardHostAddress());
+       }},
+  };
+  for (const auto& script : scripts) {
+    SCOPED_TRACE(script.name);
+    std::vector<uint32_t> seen[2];
+    std::vector<uint16_t> memory[2];
+    uint32_t state[2][2];
+    for (int traced = 0; traced < 2; ++traced) {
+      ResetTestDouble();
+      InitDisplay();
+      std::vector<BusEvent> events;
+      if (traced) TraceBus(&events);
+      script.run(seen[traced]);
+      TraceBus(nullptr);
+      if (traced) {
+        EXPECT_FALSE(events.empty());
+      }
+      memory[traced].assign(TheMachine.DisplayMemory,
+                            TheMachine.DisplayMemory + board_registers::kDisplayWords);
+      state[traced][0] = BoardHostControl();
+      state[traced][1] = BoardHostAddress();
+    }
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(state[1][0], state[0][0]);
+    EXPECT_EQ(state[1][1], state[0][1]);
+    EXPECT_TRUE(memory[1] == memory[0]);
+  }
+}

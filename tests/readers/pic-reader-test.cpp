@@ -23,7 +23,7 @@ TEST(PicReader, DeliversRowsTopFirst) {
 }
 
 // Whole stored rows are read and the shown columns delivered, so a caller may clip.
-TEST(PicReader, ReadsWholeStoredRowsAndDeliversTheShownColumns) {
+TEST(PicReader, DeliversTheShownColumnsOfEachStoredRow) {
   const Decoded decoded = DecodePic(DataPath("pic-4x2.pic"), {2, 0});
   ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
   EXPECT_EQ(decoded.Pixels,

@@ -70,8 +70,8 @@ TEST(RawReader, AFileThatRunsOutOfRecordsEndsWithError100) {
   }
 }
 
-// Each plane is read at its stored width, for every 16-bit width: 800 with 640 shown, 65,535.
-TEST(RawReader, ReadsEveryPlaneWholeAndDeliversTheShownColumns) {
+// Planes of every 16-bit width: 800 with 640 shown, 65,535.
+TEST(RawReader, DeliversTheShownColumnsOfEveryPlane) {
   MemoryFiles files;
   for (const uint16_t width : {800, 65535}) {
     std::string file = Le16({width, 2});
@@ -93,6 +93,26 @@ TEST(RawReader, ReadsEveryPlaneWholeAndDeliversTheShownColumns) {
           << width << " " << i;
     }
   }
+}
+
+// A record's line number comes before its planes: the planes of a record that is dropped, and
+// the columns past the shown ones, are passed over unread.
+TEST(RawReader, PassesOverDroppedRecordsAndUnshownColumns) {
+  MemoryFiles files;
+  const uint16_t width = 60000;
+  std::string file = Le16({width, 3});
+  for (const uint16_t line : {7, 0, 9, 1}) {  // 7 and 9 lie past the shown height of 2
+    file += Le16({line});
+    for (int plane = 0; plane < 3; ++plane) {
+      for (uint32_t c = 0; c < width; ++c) file += char(c + 7 * plane + 50 * line);
+    }
+  }
+  const Decoded decoded = DecodeRaw(files.Write("tall.raw", file), {100, 2});
+  ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
+  ASSERT_EQ(decoded.Pixels.size(), 200u);
+  EXPECT_EQ(decoded.Pixels[0], (Pixel{0, 0, 0, 7, 14}));
+  EXPECT_EQ(decoded.Pixels[199], (Pixel{99, 1, 149, 156, 163}));
+  EXPECT_LT(TestDouble.MemoryBytesRead, 6u * 65536) << "of " << file.size();
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST(TargaReader, DeliversEveryTypeAndDepthAsStored) {
   }
 }
 
-TEST(TargaReader, ReadsWholeStoredRowsAndDeliversTheShownColumns) {
+TEST(TargaReader, DeliversTheShownColumnsOfEachStoredRow) {
   const Decoded decoded = DecodeTarga(DataPath("grey-800-wide.tga"), {640, 0});
   ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
   ASSERT_EQ(decoded.Pixels.size(), 2u * 640);
@@ -148,7 +148,7 @@ TEST(TargaReader, TakesTheWidestRowsInBothCodings) {
   EXPECT_EQ(decoded.Pixels[width], (Pixel{0, 1, 1, 0, 0}));
   EXPECT_EQ(decoded.Pixels[2 * width - 1], (Pixel{65534, 1, 1, 0xFE, 0xFF}));
 
-  // Shown 640 columns of the same rows: each whole row is still read.
+  // Shown 640 columns of the same rows: the rest of each row is passed over.
   decoded = DecodeTarga(plainPath, {640, 0});
   ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
   EXPECT_EQ(decoded.Pixels[640], (Pixel{0, 1, 1, 0, 0}));
@@ -163,6 +163,45 @@ TEST(TargaReader, TakesTheWidestRowsInBothCodings) {
                          uint8_t(done >> 7), 0};
     EXPECT_EQ(decoded.Pixels[i], expected) << i;
   }
+}
+
+// A stored row's picture row is known before it is read: the uncompressed rows that are not
+// shown and the columns past the shown ones are passed over unread, so what a clipped picture
+// costs follows its shown part. Run-length rows are decoded all the same.
+TEST(TargaReader, PassesOverTheRowsAndColumnsThatAreNotShown) {
+  MemoryFiles files;
+  const uint16_t width = 512, height = 4096;
+  // Stored row r holds (r, column, r >> 8) in each pixel; bottom row first.
+  std::string bottomFirst = TgaHeaderBytes({.Width = width, .Height = height, .Descriptor = 0});
+  for (uint32_t r = 0; r < height; ++r) {
+    for (uint32_t c = 0; c < width; ++c) bottomFirst += std::string{char(r), char(c), char(r >> 8)};
+  }
+  const std::string tall = files.Write("tall.tga", bottomFirst);
+  const Decoded decoded = DecodeTarga(tall, {512, 480});
+  ASSERT_EQ(decoded.ExitCode, 0) << decoded.Error;
+  ASSERT_EQ(decoded.Pixels.size(), 512u * 480);
+  // Rows come in stored order: first stored row 3616, picture row 479; last stored row 4095,
+  // picture row 0.
+  EXPECT_EQ(decoded.Pixels[0], (Pixel{0, 479, uint8_t(3616), 0, uint8_t(3616 >> 8)}));
+  EXPECT_EQ(decoded.Pixels[512 * 479 + 7], (Pixel{7, 0, 0xFF, 7, 0x0F}));
+  EXPECT_LT(TestDouble.MemoryBytesRead, 3u * 512 * 480 + 2 * 65536) << "of " << bottomFirst.size();
+
+  // A file that ends within the rows passed over ends with error 100 before any pixel.
+  const std::string cut = files.Write("cut.tga", bottomFirst.substr(0, 18 + 3 * 512 * 3000));
+  const Decoded short_ = DecodeTarga(cut, {512, 480});
+  EXPECT_EQ(short_.ExitCode, 100);
+  EXPECT_EQ(short_.Error, ShortRead(cut));
+  EXPECT_TRUE(short_.Pixels.empty());
+
+  // Of rows far wider than the shown part, only the shown columns are read.
+  std::string wide = TgaHeaderBytes({.Width = 65535, .Height = 3});
+  for (uint32_t r = 0; r < 3; ++r) {
+    for (uint32_t c = 0; c < 65535; ++c) wide += std::string{char(r), char(c), char(c >> 8)};
+  }
+  const Decoded narrow = DecodeTarga(files.Write("wide.tga", wide), {512, 3});
+  ASSERT_EQ(narrow.ExitCode, 0) << narrow.Error;
+  EXPECT_EQ(narrow.Pixels[512 * 2 + 511], (Pixel{511, 2, 2, 0xFF, 1}));
+  EXPECT_LT(TestDouble.MemoryBytesRead, wide.size() / 2);
 }
 
 TEST(TargaReader, EndsWithTheMessageOfAnUnacceptedFileBeforeAnyPixel) {

@@ -148,6 +148,49 @@ TEST_F(Files, ReadsComeWholeOrEndTheRunWithError100) {
   UnbindMemoryFiles();
 }
 
+// A seek passes over bytes without reading them, within the read-ahead and beyond it; a position
+// past the end is no failure until a read there comes up short.
+TEST_F(Files, ASkipPassesOverBytesUnreadAndAReadPastTheEndIsError100) {
+  std::string bytes;
+  for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(i * 13));
+  BindMemoryFile("memory.bin", bytes);
+  for (const std::string& name : {Make("data.bin", bytes), std::string("memory.bin")}) {
+    SCOPED_TRACE(name);
+    ResetTestDouble();
+    ByteFile file;
+    AssignByteFile(file, name);
+    ResetByteFile(file);
+    // Each step skips so many bytes, then reads so many; the bytes read follow from the offset.
+    const struct {
+      uint64_t skip;
+      size_t read;
+    } steps[] = {
+        {0, 10}, {5, 10}, {60000, 100}, {100000, 3}, {0, 70000}, {1, 1},
+    };
+    size_t at = 0;
+    for (const auto& step : steps) {
+      SkipBytes(file, step.skip);
+      at += step.skip;
+      std::string got(step.read, '\0');
+      ReadBytes(file, got.data(), got.size());
+      ASSERT_EQ(got, bytes.substr(at, step.read)) << "at " << at;
+      at += step.read;
+    }
+    if (name == "memory.bin") {
+      EXPECT_LT(TestDouble.MemoryBytesRead, bytes.size() - 90000) << "the skips were read";
+    }
+    SkipBytes(file, bytes.size());  // past the end: nothing fails yet
+    char got = 0;
+    EXPECT_EQ(RunProgram([&] { ReadBytes(file, &got, 1); }), kReadPastEnd);
+    EXPECT_EQ(TestDouble.Error,
+              "run-time I/O error 100 (read past end of file) on \"" + name + "\"\n");
+    EXPECT_EQ(RunProgram([&] { SkipBytes(file, uint64_t{1} << 63); }), EINVAL);
+    CloseByteFile(file);
+    EXPECT_EQ(RunProgram([&] { SkipBytes(file, 1u << 20); }), EBADF);
+  }
+  UnbindMemoryFiles();
+}
+
 // A name bound in memory comes before a file of that name on disk, and is found as a plain file.
 TEST_F(Files, AMemoryFileComesBeforeTheDisk) {
   const std::string path = Make("both.tga", "disk");
