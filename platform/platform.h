@@ -130,6 +130,10 @@ bool FindFirstEntry(std::string_view name, uint16_t searchAttributes, uint8_t& a
 // are never given back.
 
 void* AllocateBlock(size_t bytes);
+// A table that is read and written at scattered places (the colour bitmap of the statistics):
+// the host may back it with large pages, so that its accesses miss the address translation less
+// often, at the cost of memory for the parts no access reaches. It may do nothing.
+void AdviseScatteredTable(void* table, size_t bytes);
 // How many colour nodes the statistics may take before the colour tree counts as full.
 uint32_t ColourNodeBudget();
 

@@ -59,7 +59,7 @@ bool MakeRoom() {
 
 }  // namespace
 
-uint64_t ColourCounted[kColourBitmapWords];
+alignas(kColourBitmapAlignment) uint64_t ColourCounted[kColourBitmapWords];
 ColourNodeSupply ColourSupply;
 
 void StartColourTree() {
@@ -68,6 +68,7 @@ void StartColourTree() {
   if (tree.Block != nullptr) std::memset(ColourCounted, 0, sizeof ColourCounted);
   tree = ColourTreeState{};
   ColourSupply = ColourNodeSupply{};
+  AdviseScatteredTable(ColourCounted, sizeof ColourCounted);
 }
 
 bool CountNewColour(uint8_t red, uint8_t green, uint8_t blue, uint64_t& word, uint64_t bit) {

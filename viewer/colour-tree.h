@@ -20,6 +20,7 @@
 //                              the order of the colours
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/view-state.h"
@@ -47,9 +48,12 @@ inline int CompareColours(uint8_t redA, uint8_t greenA, uint8_t blueA, uint8_t r
 // For the inline InsertColour only; no other module touches these.
 
 // One bit per 24-bit colour, set when the colour is counted. Zero at the program's start and
-// never touched where no colour falls, so a picture of few colours costs few pages.
+// never touched where no colour falls. Aligned to a 2 MiB page, which the host may use for it
+// (AdviseScatteredTable): then the scattered colours of a noisy picture miss one translation
+// entry instead of hundreds.
 constexpr uint32_t kColourBitmapWords = (uint32_t(1) << 24) / 64;
-extern uint64_t ColourCounted[kColourBitmapWords];
+constexpr size_t kColourBitmapAlignment = size_t(1) << 21;
+alignas(kColourBitmapAlignment) extern uint64_t ColourCounted[kColourBitmapWords];
 // Where the next nodes come from without a new block: Room nodes from Next on, within the block
 // and the budget.
 struct ColourNodeSupply {

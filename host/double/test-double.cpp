@@ -141,6 +141,8 @@ void* AllocateBlock(size_t bytes) {
   return block;
 }
 
+void AdviseScatteredTable(void* /*table*/, size_t /*bytes*/) {}
+
 uint32_t ColourNodeBudget() {
   return TestDouble.NodeBudget;
 }

@@ -1,5 +1,8 @@
 #include "host/linux/linux-memory.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/platform.h"
@@ -34,6 +37,15 @@ void* AllocateBlock(size_t bytes) {
     block = std::calloc(1, size);
   }
   return block;
+}
+
+void AdviseScatteredTable(void* table, size_t bytes) {
+  // Transparent huge pages for the whole pages inside the table (where the kernel has them only
+  // on request); a table that spans none, or a kernel without them, stays as it is.
+  constexpr uintptr_t kHugePage = uintptr_t(1) << 21;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(table) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(table) + bytes) & ~(kHugePage - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
 }
 
 // Enough for every pixel of the largest screen, 1024 × 768.

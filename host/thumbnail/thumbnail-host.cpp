@@ -109,6 +109,9 @@ void* AllocateBlock(size_t bytes) {
   return std::calloc(1, bytes == 0 ? 1 : bytes);
 }
 
+// The thumbnailer counts no colours.
+void AdviseScatteredTable(void* /*table*/, size_t /*bytes*/) {}
+
 uint32_t ColourNodeBudget() {
   return 0;
 }
