@@ -30,7 +30,8 @@ struct KeyboardState {
   uint8_t waiting[256];
   uint8_t head = 0, tail = 0;
   bool inputEnded = false;
-  int stdinKind = -1;  // -1 not yet known, 0 pipe or file, 1 terminal
+  bool moreWaiting = false;  // the last read of standard input filled its room: more may wait
+  int stdinKind = -1;        // -1 not yet known, 0 pipe or file, 1 terminal
   int lookInterval = 1;
   int untilLook = 0;
   int64_t lastLookNanos = -1;
@@ -110,6 +111,7 @@ void LookAtSources(bool wait) {
     uint8_t bytes[128];
     const int got = ReadInput(bytes, sizeof bytes, timeoutMs);
     if (got < 0) keyboard.inputEnded = true;
+    keyboard.moreWaiting = got == static_cast<int>(sizeof bytes);
     for (int i = 0; i < got; ++i) Push(bytes[i]);
     return;
   }
@@ -138,10 +140,12 @@ void LookAtSources(bool wait) {
 
 bool KeyWaiting() {
   if (keyboard.head != keyboard.tail) return true;
-  if (--keyboard.untilLook > 0) return false;
+  // Keys that came faster than they were read are looked for at once, before the scan reads
+  // a pixel: the rest of them may already wait in standard input.
+  if (--keyboard.untilLook > 0 && !keyboard.moreWaiting) return false;
   const int64_t now = MonotonicNanos();
   const int64_t since = keyboard.lastLookNanos >= 0 ? now - keyboard.lastLookNanos : INT64_MAX;
-  if (since < 1000000) {
+  if (since < 1000000 && !keyboard.moreWaiting) {
     if (keyboard.lookInterval < kLookInterval) keyboard.lookInterval *= 2;
     keyboard.untilLook = keyboard.lookInterval;
     return false;
