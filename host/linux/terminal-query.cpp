@@ -1,6 +1,5 @@
 #include "host/linux/terminal-query.h"
 
-#include <chafa.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-terminal.h"
+#include "host/present/chafa-library.h"
 #include "host/present/host-clock.h"
 #include "platform/platform.h"
 
@@ -88,22 +88,26 @@ TerminalChoice ChooseTerminalGraphics() {
   const std::string_view colourTerm = Variable("COLORTERM");
   const bool inTmux = !Variable("TMUX").empty() || StartsWith(term, "tmux");
 
-  ChafaTermInfo* known = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+  // libchafa's terminal database, where libchafa can be had; else the environment alone.
+  ChafaTermInfo* known =
+      LoadChafa() ? Cf.term_db_detect(Cf.term_db_get_default(), environ) : nullptr;
+  const auto knownHas = [known](ChafaTermSeq seq) {
+    return known != nullptr && Cf.term_info_have_seq(known, seq);
+  };
   TerminalFacts facts;
   facts.Term = term;
   facts.Asked = GraphicsAsked();
   facts.Multiplexer = inTmux || StartsWith(term, "screen");
-  facts.KittyNamed =
-      chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
-      !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" || program == "WezTerm" ||
-      program == "ghostty";
-  facts.Iterm2Named = chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) ||
-                      program == "iTerm.app" || program == "WezTerm" || program == "mintty";
-  facts.SixelsNamed = chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_SIXELS);
+  facts.KittyNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
+                     !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" ||
+                     program == "WezTerm" || program == "ghostty";
+  facts.Iterm2Named = knownHas(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) || program == "iTerm.app" ||
+                      program == "WezTerm" || program == "mintty";
+  facts.SixelsNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_SIXELS);
   // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
   choice.DirectColour = colourTerm == "truecolor" || colourTerm == "24bit" || inTmux ||
-                        chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
-  chafa_term_info_unref(known);
+                        knownHas(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  if (known != nullptr) Cf.term_info_unref(known);
 
   const bool chosenAlready = facts.Asked != Graphics::None || facts.Multiplexer;
   const bool wantsPixels = facts.Asked != Graphics::None && facts.Asked != Graphics::Symbols;

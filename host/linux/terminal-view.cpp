@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/linux/linux-console.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/signal-wake.h"
 #include "host/linux/terminal-query.h"
@@ -85,7 +86,11 @@ void Layout(int width, int height) {
     geometry.CellWidth = view.choice.CellWidth;
     geometry.CellHeight = view.choice.CellHeight;
   }
-  SetUpFrameEncoder(view.encoder, view.choice.Form, view.choice.DirectColour, geometry, environ);
+  FrameStyle style;
+  style.Form = view.choice.Form;
+  style.DirectColour = view.choice.DirectColour;
+  style.AsciiSymbols = LocaleCharset() != ConsoleCharset::Utf8;
+  SetUpFrameEncoder(view.encoder, style, geometry, environ);
   view.linesShown.assign(static_cast<size_t>(view.encoder.Cells.Rows), std::string());
 }
 
@@ -188,7 +193,7 @@ void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
     if (view.kittyImages) view.bytes += kDeleteKittyImages;
     view.bytes += "\x1b[0m\x1b[2J";
   }
-  if (view.encoder.Canvas != nullptr) AppendFrame(rgb);
+  if (view.encoder.Ready) AppendFrame(rgb);
   if (!view.bytes.empty()) WriteOut(before);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   view.pauseNanos = std::max(kRefreshNanos, kCostFactor * (MonotonicNanos() - start));

@@ -71,7 +71,10 @@ TEST(FrameCut, EveryCutOfARealFrameEndsClean) {
     geometry.CellWidth = 8;
     geometry.CellHeight = 16;
     FrameEncoder encoder;
-    SetUpFrameEncoder(encoder, form, true, geometry, nullptr);
+    FrameStyle style;
+    style.Form = form;
+    style.DirectColour = true;
+    ASSERT_TRUE(SetUpFrameEncoder(encoder, style, geometry, nullptr));
     std::string frame;
     std::vector<std::string> lines;
     EncodeFrame(encoder, rgb.data(), frame, lines);
