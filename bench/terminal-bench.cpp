@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench-support.h"
-#include "host/present/terminal-frames.h"
+#include "host/present/terminal/terminal-frames.h"
 #include "machine/video-output.h"
 #include "viewer/view-loop.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "host/present/cp437.h"
-#include "host/present/io-error-line.h"
+#include "host/present/console/cp437.h"
+#include "host/present/console/io-error-line.h"
 #include "machine/board.h"
 #include "machine/machine.h"
 #include "machine/vga.h"

@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/files/font-file.h"
 #include "host/linux/linux-console.h"
-#include "host/present/psf-font.h"
-#include "host/present/text-screen-pixels.h"
-#include "host/present/text-screen.h"
+#include "host/present/text-screen/psf-font.h"
+#include "host/present/text-screen/text-screen-pixels.h"
+#include "host/present/text-screen/text-screen.h"
 #include "platform/platform.h"
 
 namespace {

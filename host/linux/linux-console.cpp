@@ -19,8 +19,8 @@
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
 #include "host/linux/linux-output.h"
-#include "host/present/console-text.h"
-#include "host/present/text-screen.h"
+#include "host/present/console/console-text.h"
+#include "host/present/text-screen/text-screen.h"
 #include "platform/platform.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/present/console-text.h"
+#include "host/present/console/console-text.h"
 #include "platform/platform.h"
 
 // The view closes (the terminal's alternate screen is left) and standard output is written out.

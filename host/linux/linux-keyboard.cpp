@@ -13,7 +13,7 @@
 #include "host/linux/linux-terminal.h"
 #include "host/linux/signal-wake.h"
 #include "host/present/host-clock.h"
-#include "host/present/key-sequences.h"
+#include "host/present/terminal/key-sequences.h"
 #include "platform/platform.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "host/linux/linux-terminal.h"
 #include "host/linux/terminal-view.h"
 #include "host/present/host-clock.h"
-#include "host/present/title-text.h"
+#include "host/present/window/title-text.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
 #if PICTOR_HAVE_X11

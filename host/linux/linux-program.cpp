@@ -15,8 +15,8 @@
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-signals.h"
 #include "host/linux/linux-terminal.h"
-#include "host/present/io-error-line.h"
-#include "host/present/text-screen.h"
+#include "host/present/console/io-error-line.h"
+#include "host/present/text-screen/text-screen.h"
 #include "machine/machine.h"
 #include "platform/platform.h"
 

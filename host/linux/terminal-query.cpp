@@ -11,8 +11,8 @@
 
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-terminal.h"
-#include "host/present/chafa-library.h"
 #include "host/present/host-clock.h"
+#include "host/present/terminal/chafa-library.h"
 #include "platform/platform.h"
 
 extern char** environ;

@@ -4,7 +4,7 @@
 // awaited for at most 200 ms. What else arrives meanwhile is kept as typed-ahead keys.
 #pragma once
 
-#include "host/present/terminal-graphics.h"
+#include "host/present/terminal/terminal-graphics.h"
 
 struct TerminalChoice {
   Graphics Form = Graphics::None;

@@ -18,9 +18,9 @@
 #include "host/linux/linux-terminal.h"
 #include "host/linux/signal-wake.h"
 #include "host/linux/terminal-query.h"
-#include "host/present/frame-cut.h"
 #include "host/present/host-clock.h"
-#include "host/present/terminal-frames.h"
+#include "host/present/terminal/frame-cut.h"
+#include "host/present/terminal/terminal-frames.h"
 
 extern char** environ;
 

@@ -9,6 +9,6 @@
 
 #include <string>
 
-#include "host/present/thumbnail-scaling.h"
+#include "host/present/thumbnail/thumbnail-scaling.h"
 
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error);

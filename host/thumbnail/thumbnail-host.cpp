@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/present/console-text.h"
-#include "host/present/io-error-line.h"
-#include "host/present/thumbnail-scaling.h"
+#include "host/present/console/console-text.h"
+#include "host/present/console/io-error-line.h"
+#include "host/present/thumbnail/thumbnail-scaling.h"
 #include "machine/machine.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "host/present/host-clock.h"
-#include "host/present/title-text.h"
+#include "host/present/window/title-text.h"
 
 namespace {
 constexpr int64_t kLimitNanos = kDisplayAnswerMilliseconds * 1000000LL;

@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
-#include "host/present/title-text.h"
-#include "host/present/view-scaling.h"
-#include "host/present/window-keys.h"
-#include "host/present/window-pixels.h"
+#include "host/present/window/title-text.h"
+#include "host/present/window/view-scaling.h"
+#include "host/present/window/window-keys.h"
+#include "host/present/window/window-pixels.h"
 #include "host/x11/display-probe.h"
 #include "host/x11/x11-library.h"
 

@@ -210,7 +210,7 @@ def five_bit_screen(picture):
 
 
 # ---------------------------------------------------------------------------------------------
-# The terminal view's arithmetic (host/present/terminal-layout.cpp, cells of unknown size),
+# The terminal view's arithmetic (host/present/terminal/terminal-layout.cpp, cells of unknown size),
 # written out again from its rules.
 
 

@@ -11,11 +11,12 @@
 #include <iterator>
 #include <string>
 
-#include "host/present/cp437.h"
-#include "host/present/psf-font.h"
-#include "host/present/text-screen-pixels.h"
-#include "host/present/text-screen.h"
-#include "host/present/title-text.h"
+#include "host/files/font-file.h"
+#include "host/present/console/cp437.h"
+#include "host/present/text-screen/psf-font.h"
+#include "host/present/text-screen/text-screen-pixels.h"
+#include "host/present/text-screen/text-screen.h"
+#include "host/present/window/title-text.h"
 
 int main() {
   const std::string text((std::istreambuf_iterator<char>(std::cin)),

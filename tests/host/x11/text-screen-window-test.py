@@ -202,30 +202,38 @@ def pipe_as_today(x, env, work):
 
 
 def unreadable_font(x, env, exec_line, work):
-    """The font hidden behind /dev/null in a mount namespace of the run's own: one line says so
-    and the run is as without the setting, the window closing at Q."""
-    hide = ["unshare", "--map-root-user", "--mount", "sh", "-c",
-            'mount --bind /dev/null "$0" && exec "$@"', FONT]
-    if subprocess.run(hide + ["true"], capture_output=True).returncode != 0:
-        print("no mount namespace here: the unreadable font is not tried")
-        return
-    sound = os.path.join(work, "tone-font.raw")
-    program = launch(v.disk_audio(env, sound), hide + launched(exec_line, "scene.tga"), work,
-                     streams="files")
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
-        x.keys(window, "q")
-        try:
-            got = program.wait(20)
-        except subprocess.TimeoutExpired:
-            v.fail("unreadable font: the run did not end at Q")
-    line = ("pictor: cannot read the text screen's font, %s: not a PSF font; no text screen\n" %
-            FONT).encode()
-    if got != 0 or read(work, "err") != line or b"Image statistics" not in read(work, "out"):
-        v.fail("unreadable font: %d, %r, %r" % (got, read(work, "out")[-300:], read(work, "err")))
-    if x.windows("^Pictor"):
-        v.fail("unreadable font: a window is still open after Q")
+    """The font hidden behind an empty file, then behind a FIFO that nobody writes, in a mount
+    namespace of the run's own: one line says so and the run is as without the setting, the
+    window closing at Q; the FIFO holds nothing up."""
+    empty = os.path.join(work, "empty-font")
+    fifo = os.path.join(work, "fifo-font")
+    open(empty, "wb").close()
+    if not os.path.exists(fifo):
+        os.mkfifo(fifo)
+    for stand_in, reason in ((empty, "not a PSF font"), (fifo, "not a regular file")):
+        hide = ["unshare", "--map-root-user", "--mount", "sh", "-c",
+                'mount --bind "$0" "$1" && shift && exec "$@"', stand_in, FONT]
+        if subprocess.run(hide + ["true"], capture_output=True).returncode != 0:
+            print("no mount namespace here: the unreadable font is not tried")
+            return
+        sound = os.path.join(work, "tone-font-%s.raw" % os.path.basename(stand_in))
+        program = launch(v.disk_audio(env, sound), hide + launched(exec_line, "scene.tga"), work,
+                         streams="files")
+        with v.Killed(program):
+            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+            x.keys(window, "q")
+            try:
+                got = program.wait(20)
+            except subprocess.TimeoutExpired:
+                v.fail("unreadable font (%s): the run did not end at Q" % reason)
+        line = ("pictor: cannot read the text screen's font, %s: %s; no text screen\n" %
+                (FONT, reason)).encode()
+        if got != 0 or read(work, "err") != line or b"Image statistics" not in read(work, "out"):
+            v.fail("unreadable font: %d, %r, %r" % (got, read(work, "out")[-300:],
+                                                    read(work, "err")))
+        if x.windows("^Pictor"):
+            v.fail("unreadable font (%s): a window is still open after Q" % reason)
 
 
 def wrong_value(pictor, work):
