@@ -11,6 +11,7 @@
 
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-terminal.h"
+#include "host/linux/tmux-query.h"
 #include "host/present/host-clock.h"
 #include "host/present/terminal/chafa-library.h"
 #include "platform/platform.h"
@@ -109,6 +110,20 @@ TerminalChoice ChooseTerminalGraphics() {
                         knownHas(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
   if (known != nullptr) Cf.term_info_unref(known);
 
+  // Inside tmux the terminal outside is named by tmux's client, or by the environment the
+  // server was started in.
+  TmuxPane pane;
+  if (inTmux && (facts.Asked == Graphics::None || facts.Asked == Graphics::Kitty) &&
+      AskTmux(pane) && pane.Passthrough &&
+      (pane.KittyOutside || !Variable("KITTY_WINDOW_ID").empty())) {
+    facts.PassthroughKitty = true;
+    choice.Passthrough = true;
+    choice.PaneLeft = pane.Left;
+    choice.PaneTop = pane.Top;
+    choice.CellWidth = pane.CellWidth;
+    choice.CellHeight = pane.CellHeight;
+  }
+
   const bool chosenAlready = facts.Asked != Graphics::None || facts.Multiplexer;
   const bool wantsPixels = facts.Asked != Graphics::None && facts.Asked != Graphics::Symbols;
   if (ChooseGraphics(facts) != Graphics::None && (!chosenAlready || wantsPixels) &&
@@ -117,9 +132,12 @@ TerminalChoice ChooseTerminalGraphics() {
     facts.Answered = answers.Attributes;
     facts.KittyAnswered = answers.Kitty;
     facts.SixelsAnswered = answers.Sixels;
-    choice.CellWidth = answers.CellWidth;
-    choice.CellHeight = answers.CellHeight;
+    if (answers.CellWidth > 0 && answers.CellHeight > 0) {
+      choice.CellWidth = answers.CellWidth;
+      choice.CellHeight = answers.CellHeight;
+    }
   }
   choice.Form = ChooseGraphics(facts);
+  choice.Passthrough = choice.Passthrough && choice.Form == Graphics::Kitty;
   return choice;
 }
