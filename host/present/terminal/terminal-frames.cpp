@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "host/present/terminal/chafa-library.h"
+#include "host/present/terminal/iterm2-image.h"
 #include "host/present/terminal/kitty-image.h"
 
 namespace {
@@ -25,7 +26,8 @@ void CopyIntoImage(FrameEncoder& encoder, const uint8_t* rgb, int left, int top)
   }
 }
 
-// Whether libchafa draws the form: kitty graphics are our own, compressed.
+// Whether libchafa draws the form: kitty graphics are our own, compressed, and so are iTerm2's
+// where libpng can be had (else libchafa's uncompressed TIFF).
 bool ChafaDraws(Graphics form) {
   return form != Graphics::Kitty;
 }
@@ -119,6 +121,11 @@ void EncodeFrame(FrameEncoder& encoder, const uint8_t* rgb, std::string& out,
   if (encoder.Form == Graphics::Kitty) {
     AppendKittyImage(encoder.Image.data(), encoder.ImageStride, width, height,
                      encoder.Cells.Columns, encoder.Cells.Rows, out);
+    return;
+  }
+  if (encoder.Form == Graphics::Iterm2 &&
+      AppendIterm2Image(encoder.Image.data(), encoder.ImageStride, width, height,
+                        encoder.Cells.Columns, encoder.Cells.Rows, out)) {
     return;
   }
   Cf.canvas_draw_all_pixels(encoder.Canvas, CHAFA_PIXEL_RGB8, encoder.Image.data(), width, height,

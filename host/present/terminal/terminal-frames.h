@@ -1,6 +1,6 @@
 // The board's picture as the bytes of one terminal frame: kitty graphics our own, compressed
-// (kitty-image.h), the other forms through libchafa, loaded when the first of them is set up
-// (chafa-library.h). Pure: it builds the bytes and writes nothing.
+// (kitty-image.h), iTerm2's a PNG (iterm2-image.h), the other forms through libchafa, loaded
+// when the first of them is set up (chafa-library.h). Pure: it builds the bytes and writes nothing.
 //
 //   FrameEncoder       the canvas for one layout: graphics, colours, terminal and picture size
 //   SetUpFrameEncoder  works out the layout (terminal-layout.h) and makes the canvas; false

@@ -1,6 +1,5 @@
-#include "host/present/terminal/kitty-image.h"
-
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -8,6 +7,8 @@
 #include <vector>
 
 #include "host/present/terminal/base64.h"
+#include "host/present/terminal/iterm2-image.h"
+#include "host/present/terminal/kitty-image.h"
 
 namespace {
 
@@ -74,23 +75,39 @@ TEST(Base64, GroupsAndPadding) {
   }
 }
 
-// Decoded back (the chunks joined, base64, zlib), the frame is the picture, pixel for pixel,
-// for pictures of one chunk, of many, and rows with bytes past their end in the stride.
+struct Size {
+  int width, height, columns, rows;
+  size_t stridePad;  // bytes past each row's end
+};
+// One pixel, one chunk, many chunks, rows with bytes past their end.
+const Size kSizes[] = {{1, 1, 1, 1, 0},      {3, 2, 1, 1, 3},         {24, 32, 3, 2, 0},
+                       {512, 480, 57, 24, 0}, {1000, 999, 111, 50, 1}, {77, 5, 9, 1, 2}};
+
+// Mostly smooth with some noise, so that the data both compresses and spans chunks.
+std::vector<uint8_t> Picture(const Size& c, size_t stride) {
+  std::vector<uint8_t> rgb(stride * c.height);
+  uint32_t noise = 12345;
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    noise = noise * 1103515245 + 12345;
+    rgb[i] = static_cast<uint8_t>(i / 7 + ((noise >> 16) % 4 == 0 ? noise >> 24 : 0));
+  }
+  return rgb;
+}
+
+// The picture's pixels without the bytes past each row.
+std::vector<uint8_t> Pixels(const std::vector<uint8_t>& rgb, const Size& c, size_t stride) {
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < c.height; ++y) {
+    pixels.insert(pixels.end(), rgb.begin() + y * stride, rgb.begin() + y * stride + c.width * 3);
+  }
+  return pixels;
+}
+
+// Decoded back (the chunks joined, base64, zlib), the frame is the picture, pixel for pixel.
 TEST(KittyImage, DecodedBackTheFrameIsThePicture) {
-  const struct {
-    int width, height, columns, rows;
-    size_t stridePad;
-  } cases[] = {{1, 1, 1, 1, 0},       {3, 2, 1, 1, 3},         {24, 32, 3, 2, 0},
-               {512, 480, 57, 24, 0}, {1000, 999, 111, 50, 1}, {77, 5, 9, 1, 2}};
-  for (const auto& c : cases) {
+  for (const Size& c : kSizes) {
     const size_t stride = static_cast<size_t>(c.width) * 3 + c.stridePad;
-    std::vector<uint8_t> rgb(stride * c.height);
-    uint32_t noise = 12345;
-    for (size_t i = 0; i < rgb.size(); ++i) {
-      noise = noise * 1103515245 + 12345;
-      // Mostly smooth with some noise, so that the data both compresses and spans chunks.
-      rgb[i] = static_cast<uint8_t>(i / 7 + ((noise >> 16) % 4 == 0 ? noise >> 24 : 0));
-    }
+    const std::vector<uint8_t> rgb = Picture(c, stride);
     std::string frame;
     AppendKittyImage(rgb.data(), stride, c.width, c.height, c.columns, c.rows, frame);
     const std::vector<Command> commands = Commands(frame);
@@ -112,13 +129,38 @@ TEST(KittyImage, DecodedBackTheFrameIsThePicture) {
       EXPECT_EQ(commands[i].data.size() % 4, 0u);
       text += commands[i].data;
     }
-    std::vector<uint8_t> expected;
-    for (int y = 0; y < c.height; ++y) {
-      expected.insert(expected.end(), rgb.begin() + y * stride,
-                      rgb.begin() + y * stride + c.width * 3);
-    }
+    const std::vector<uint8_t> expected = Pixels(rgb, c, stride);
     const std::vector<uint8_t> pixels = Inflated(FromBase64(text), expected.size());
     EXPECT_TRUE(pixels == expected) << c.width << " x " << c.height;
+  }
+}
+
+// Decoded back (base64, then the PNG through libpng), the image is the picture, pixel for pixel,
+// and the file's size is the one the sequence gives.
+TEST(Iterm2Image, DecodedBackTheFileIsThePicture) {
+  for (const Size& c : kSizes) {
+    const size_t stride = static_cast<size_t>(c.width) * 3 + c.stridePad;
+    const std::vector<uint8_t> rgb = Picture(c, stride);
+    std::string frame;
+    ASSERT_TRUE(AppendIterm2Image(rgb.data(), stride, c.width, c.height, c.columns, c.rows, frame));
+    const size_t colon = frame.find(':');
+    ASSERT_NE(colon, std::string::npos);
+    ASSERT_EQ(frame.back(), '\a');
+    const std::vector<uint8_t> file = FromBase64(frame.substr(colon + 1, frame.size() - colon - 2));
+    char head[128];
+    std::snprintf(head, sizeof head,
+                  "\x1b]1337;File=inline=1;size=%zu;width=%d;height=%d;preserveAspectRatio=0",
+                  file.size(), c.columns, c.rows);
+    EXPECT_EQ(frame.substr(0, colon), head);
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()));
+    EXPECT_EQ(image.width, static_cast<png_uint_32>(c.width));
+    EXPECT_EQ(image.height, static_cast<png_uint_32>(c.height));
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    EXPECT_TRUE(pixels == Pixels(rgb, c, stride)) << c.width << " x " << c.height;
   }
 }
 
