@@ -6,9 +6,11 @@
 // emulated board, on a host of its own that shows nothing and reads no key (host/thumbnail).
 // The part of the board's screen that the picture's window covers, as the board's video output
 // shows it, is scaled down to fit SIZE × SIZE (aspect kept, never enlarged; an area filter) and
-// written to OUTPUT as a PNG, atomically. On any failure nothing is written and the end is
-// non-zero: 1 for a fatal error of the drawing or of the output, the error number of a failed
-// read of the file, 2 for a wrong command line.
+// written to OUTPUT as a PNG, in place (host/thumbnail/png-file.h). The format comes from the
+// name's last extension, the desktop's rule, by which its MIME type sent the file here. On any
+// failure the end is non-zero: 1 for a fatal error of the drawing or of the output, the error
+// number of a failed read of the file, 2 for a wrong command line. Every message begins with
+// "pictor-thumbnailer:", the name a desktop's log shows it by.
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,19 +61,13 @@ bool ParseSize(std::string_view text, int& size) {
   return true;
 }
 
-std::string ExecutablePathOf(const char* fallback) {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, length);
-  return fallback != nullptr ? fallback : "pictor-thumbnailer";
-}
-
-// The viewer's first drawing: start-up, the file's choice, mode 4 cleared, one drawing.
+// The viewer's first drawing: start-up, the file's choice (by the desktop's rule), mode 4
+// cleared, one drawing.
 void DrawOnce() {
   InitDisplay();
   StartProgramIdentity();
   ResetViewState();
-  SelectImageFile();
+  SelectImageFileByLastExtension();
   SetMode(4);
   ClearScreen();
   RenderImage();
@@ -109,7 +105,7 @@ int main(int argc, char** argv) {
   }
   if (fileCount != 2) UsageError("one input and one output");
 
-  const int ended = RunHeadless(ExecutablePathOf(argv[0]), files[0], DrawOnce);
+  const int ended = RunHeadless("pictor-thumbnailer", files[0], DrawOnce);
   if (ended != 0) return ended;
 
   RgbPicture shown;

@@ -3,7 +3,8 @@
 //   stb-file/<file>     stb_image's stbi_load of the file by name (open, read, decode, close)
 //   copy/<file>         a plain copy of the file's bytes from memory to memory: the floor
 // Each decodes or copies the whole file and is reported per pixel of the picture, so that it
-// compares with draw/<file>. stb_image reads only the Targa files.
+// compares with draw/<file>. stb_image reads only the Targa files, and gives three channels a
+// pixel, as the drawing does, whatever the file stores (grey and 32-bit files included).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -5,13 +5,18 @@
 
 #include "bench/stb-image.h"
 
-unsigned char* StbLoadFromMemory(const std::string& bytes, int& width, int& height, int& channels) {
-  return stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                               static_cast<int>(bytes.size()), &width, &height, &channels, 0);
+// Three channels, red, green and blue, whatever the file stores: what the drawing delivers, so
+// that a grey or 32-bit file costs stb_image the same widening or narrowing it costs the reader.
+constexpr int kChannels = 3;
+
+unsigned char* StbLoadFromBytes(const void* bytes, size_t size, int& width, int& height,
+                                int& channels) {
+  return stbi_load_from_memory(static_cast<const stbi_uc*>(bytes), static_cast<int>(size), &width,
+                               &height, &channels, kChannels);
 }
 
-unsigned char* StbLoad(const std::string& path, int& width, int& height, int& channels) {
-  return stbi_load(path.c_str(), &width, &height, &channels, 0);
+unsigned char* StbLoadFile(const char* path, int& width, int& height, int& channels) {
+  return stbi_load(path, &width, &height, &channels, kChannels);
 }
 
 void StbFree(unsigned char* pixels) {

@@ -16,14 +16,15 @@ bool FindFileAttributes(std::string_view name, uint16_t& attributes) {
   return ok;
 }
 
-void SelectImageFile() {
+namespace {
+void SelectFile(bool lastExtension) {
   ViewState.FileName = Argument(1);
   const std::string_view name = ViewState.FileName;
   const ShortString shown = ToShortString(name);
   const size_t separator = name.rfind(kPathSeparator);
   const std::string_view ownName =
       separator == std::string_view::npos ? name : name.substr(separator + 1);
-  const size_t dot = ownName.find('.');
+  const size_t dot = lastExtension ? ownName.rfind('.') : ownName.find('.');
   if (dot == std::string_view::npos) {
     FatalError(ToShortString("no extension on filename \"%1\""), shown);
   }
@@ -34,7 +35,9 @@ void SelectImageFile() {
   if ((attributes & kNotPlain) != 0) {
     FatalError(ToShortString("not a normal file \"%1\""), shown);
   }
-  const ShortString extension = LowerCase(ToShortString(ownName.substr(dot + 1, 3)));
+  const std::string_view after = ownName.substr(dot + 1);
+  const ShortString extension =
+      LowerCase(ToShortString(lastExtension ? after : after.substr(0, 3)));
   const std::string_view ext = TextOf(extension);
   if (ext == "tga") {
     ViewState.Format = ifTga;
@@ -47,4 +50,13 @@ void SelectImageFile() {
   } else {
     FatalError(ToShortString("illegal image format \".%1\""), extension);
   }
+}
+}  // namespace
+
+void SelectImageFile() {
+  SelectFile(false);
+}
+
+void SelectImageFileByLastExtension() {
+  SelectFile(true);
 }

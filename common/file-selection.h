@@ -5,6 +5,10 @@
 //                                          attribute byte (high byte 0) out; true when found
 //   SelectImageFile()                      argument 1 becomes ViewState.FileName, checked and
 //                                          given its ViewState.Format, or the program ends
+//   SelectImageFileByLastExtension()       the same, the format from the own name's last
+//                                          extension, whole: the desktop's rule, by which its
+//                                          MIME type sent the file to the thumbnailer
+//                                          ("holiday.v2.raw" is a QRT file)
 //
 // The name is taken whole, however long, so that the file checked and opened is the one named;
 // the messages show its first 255 characters.
@@ -23,3 +27,4 @@
 
 bool FindFileAttributes(std::string_view name, uint16_t& attributes);
 void SelectImageFile();
+void SelectImageFileByLastExtension();

@@ -12,14 +12,6 @@ static uint16_t DotCall(uint16_t ax, uint16_t x, uint16_t y) {
   return registers.AX;
 }
 
-// Opens the access bracket with the given control word and points the board at the pixel.
-static BoardAddress AddressPixel(uint16_t control, uint16_t x, uint16_t y, unsigned bits) {
-  OpenBracket(control);
-  const BoardAddress at = PixelAddress(x, y, bits);
-  SetBoardAddress(at.High, at.Low);
-  return at;
-}
-
 void PutPixel(uint16_t x, uint16_t y, uint8_t c1, uint8_t c2, uint8_t c3) {
   switch (CurrentMode) {
     case 0:
@@ -58,35 +50,14 @@ void PutPixel(uint16_t x, uint16_t y, uint8_t c1, uint8_t c2, uint8_t c3) {
   }
 }
 
-void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
+// Modes 0, 1 and the 8-bit modes; modes 3 and 4 are GetPixel's own, inline.
+void GetPixelOtherModes(uint16_t x, uint16_t y, uint8_t& c1) {
   switch (CurrentMode) {
     case 0:
       c1 = uint8_t(DotCall(0x0D00, x, y));
       return;
     case 1:
       return;
-    case 3: {
-      // Only read: the word, bit 15 included, stays as it is.
-      AddressPixel(kSingleControl, x, y, 16);
-      const uint16_t word = HostRead(HSTDATA);
-      c1 = (word >> 10) & 31;
-      c2 = (word >> 5) & 31;
-      c3 = word & 31;
-      CloseBracket();
-      return;
-    }
-    case 4: {
-      // The second word is addressed again, so the read is right whatever INCR holds.
-      const BoardAddress at = AddressPixel(kSingleControl, x, y, 32);
-      uint16_t word = HostRead(HSTDATA);
-      c1 = uint8_t(word >> 8);
-      c2 = uint8_t(word);
-      SetBoardAddress(at.High, uint16_t(at.Low + 0x10));
-      word = HostRead(HSTDATA);
-      c3 = uint8_t(word);
-      CloseBracket();
-      return;
-    }
     default: {
       AddressPixel(kSingleControl, x, y, 8);
       const uint16_t word = HostRead(HSTDATA);

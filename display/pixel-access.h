@@ -28,9 +28,46 @@
 #include "display/host-interface.h"
 
 void PutPixel(uint16_t x, uint16_t y, uint8_t c1, uint8_t c2, uint8_t c3);
-void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3);
+inline void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3);
 void BeginRow(uint16_t x, uint16_t y);
 void EndRow();
+
+// Opens the access bracket with the given control word and points the board at the pixel.
+inline BoardAddress AddressPixel(uint16_t control, uint16_t x, uint16_t y, uint8_t bits) {
+  OpenBracket(control);
+  const BoardAddress at = PixelAddress(x, y, bits);
+  SetBoardAddress(at.High, at.Low);
+  return at;
+}
+
+void GetPixelOtherModes(uint16_t x, uint16_t y, uint8_t& c1);
+
+// The statistics' read-back, once a pixel: inline in the modes that the viewer draws in. The
+// outputs are written once the bracket is closed, so that the board's state stays in registers
+// across the accesses.
+inline void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
+  if (CurrentMode == 4) {
+    // The second word is addressed again, so the read is right whatever INCR holds.
+    const BoardAddress at = AddressPixel(kSingleControl, x, y, 32);
+    const uint16_t first = HostRead(HSTDATA);
+    SetBoardAddress(at.High, uint16_t(at.Low + 0x10));
+    const uint16_t second = HostRead(HSTDATA);
+    CloseBracket();
+    c1 = uint8_t(first >> 8);
+    c2 = uint8_t(first);
+    c3 = uint8_t(second);
+  } else if (CurrentMode == 3) {
+    // Only read: the word, bit 15 included, stays as it is.
+    AddressPixel(kSingleControl, x, y, 16);
+    const uint16_t word = HostRead(HSTDATA);
+    CloseBracket();
+    c1 = (word >> 10) & 31;
+    c2 = (word >> 5) & 31;
+    c3 = word & 31;
+  } else {
+    GetPixelOtherModes(x, y, c1);
+  }
+}
 
 // The hot path of every drawing: the mode test and one or two HSTDATA writes, which INCW
 // carries along the row (mode 4's two words go to the bus as one pair, with one address test).

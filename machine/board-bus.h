@@ -8,12 +8,15 @@
 //   C7F00h .. C7FFEh   HSTADRH   current board address, high 16 bits
 //   anything else      no board there: writes are dropped, reads give 0
 //
-// HostBusRead and HostBusWrite take the PC's physical address of a word. A read or write of
-// HSTDATA at the register's own address while the current address lies in display memory is the
-// drawing hot path and is served right here (a compare, one array access, one add); everything
-// else goes to the board's out-of-line code (board.cpp). HostBusWritePair is two HostBusWrite
-// calls to one register with a single test and address update when both words land in display
-// memory: the streamed 32-bit pixel. The emulated board itself is described in board.h.
+// HostBusRead and HostBusWrite take the PC's physical address of a word. While no bus trace runs,
+// the accesses of every pixel are served right here, at the registers' own addresses: HSTDATA
+// while the current address lies in display memory (a compare, one array access, one add), the
+// two address halves, HSTCTL read, and HSTCTL written with HLT set (the processor stays halted,
+// so only the word and its two address steps change). Everything else, and every access while a
+// trace runs, goes to the board's out-of-line code (board.cpp), which records it. The board
+// answers both paths alike. HostBusWritePair is two HostBusWrite calls to one register with a
+// single test and address update when both words land in display memory: the streamed 32-bit
+// pixel. The emulated board itself is described in board.h.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +28,26 @@ namespace board_bus {
 
 using board_registers::kDisplayBits;
 using board_registers::kDisplayWords;
+using board_registers::kHlt;
+using board_registers::kHstadrhPage;
+using board_registers::kHstadrlPage;
+using board_registers::kHstctlPage;
 using board_registers::kHstdataPc;
+using board_registers::kIncr;
+using board_registers::kIncw;
+
+// No bus trace runs: the registers' accesses may take the inline path.
+inline bool Untraced() {
+  return !TheMachine.Port.Traced;
+}
+
+// HSTCTL takes a word: the word kept, and the address steps after a read and a write that its
+// INCR and INCW bits give. Every change of HSTCTL goes through here.
+inline void StoreControl(uint16_t word) {
+  TheMachine.Board.Control = word;
+  TheMachine.Port.ReadStep = (word & kIncr) ? 0x10 : 0;
+  TheMachine.Port.WriteStep = (word & kIncw) ? 0x10 : 0;
+}
 
 uint16_t SlowRead(uint32_t pcAddress);
 void SlowWrite(uint32_t pcAddress, uint16_t word);
@@ -41,6 +63,11 @@ inline uint16_t HostBusRead(uint32_t pcAddress) {
     Port.Address = address + Port.ReadStep;
     return DisplayMemory[address >> 4];
   }
+  if (Untraced()) {
+    if (pcAddress == kHstctlPage) return TheMachine.Board.Control;
+    if (pcAddress == kHstadrlPage) return uint16_t(address);
+    if (pcAddress == kHstadrhPage) return uint16_t(address >> 16);
+  }
   return SlowRead(pcAddress);
 }
 
@@ -54,6 +81,22 @@ inline void HostBusWrite(uint32_t pcAddress, uint16_t word) {
     Port.Address = address + Port.WriteStep;
     ++Port.Changes;
     return;
+  }
+  if (Untraced()) {
+    if (pcAddress == kHstadrlPage) {
+      Port.Address = (address & 0xFFFF0000u) | word;
+      return;
+    }
+    if (pcAddress == kHstadrhPage) {
+      Port.Address = (address & 0x0000FFFFu) | uint32_t{word} << 16;
+      return;
+    }
+    // With HLT set, and the processor halted as it always is when the PC writes, the write only
+    // stores the word.
+    if (pcAddress == kHstctlPage && (word & kHlt) != 0 && !TheMachine.Processor.Running) {
+      StoreControl(word);
+      return;
+    }
   }
   SlowWrite(pcAddress, word);
 }

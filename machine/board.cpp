@@ -20,15 +20,10 @@ constexpr auto& DisplayMemory = TheMachine.DisplayMemory;
 constexpr BoardRegisters& board = TheMachine.Board;
 constexpr BoardProcessor& cpu = TheMachine.Processor;
 
-void UpdateSteps() {
-  Port.ReadStep = (board.Control & kIncr) ? 0x10 : 0;
-  Port.WriteStep = (board.Control & kIncw) ? 0x10 : 0;
-}
-
-// Every change of HSTCTL, from the host or from the processor through HSTCTLH/HSTCTLL.
+// Every change of HSTCTL, from the host or from the processor through HSTCTLH/HSTCTLL. With HLT
+// set it is what the inline path of board-bus.h does as well.
 void SetControl(uint16_t value) {
-  board.Control = value;
-  UpdateSteps();
+  board_bus::StoreControl(value);
   if (value & kHlt) {
     cpu.Running = false;
     return;
@@ -150,6 +145,6 @@ void ResetBoard() {
   Port = HostPort();
   Port.Changes = changes + 1;  // the count only grows
   TraceBus(nullptr);
-  UpdateSteps();
+  board_bus::StoreControl(board.Control);
   cpu = BoardProcessor();
 }

@@ -6,4 +6,5 @@
 void TraceBus(std::vector<BusEvent>* into) {
   TheMachine.Trace = into;
   TheMachine.Port.FastLimit = into != nullptr ? 0 : board_bus::kDisplayBits;
+  TheMachine.Port.Traced = into != nullptr;
 }

@@ -4,7 +4,8 @@
 //
 //   TraceBus(&events)   from now on every event is appended to events; TraceBus(nullptr) stops
 //
-// While a trace runs, HSTDATA accesses leave the fast path of board-bus.h so that none is missed.
+// While a trace runs, every host-register access leaves the inline path of board-bus.h, so that
+// none is missed.
 #pragma once
 
 #include <cstdint>

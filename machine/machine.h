@@ -31,6 +31,7 @@ struct HostPort {
   // The fast path serves addresses below this: kDisplayBits normally, 0 while the accesses are
   // being traced, so that every access then takes the out-of-line path.
   uint32_t FastLimit = board_registers::kDisplayBits;
+  bool Traced = false;   // a bus trace runs: every access takes the out-of-line path
   uint64_t Changes = 0;  // grows with every write that may change the picture
 };
 

@@ -2,12 +2,14 @@
 //
 // The six subsystem folders reach Linux only through this header. It stands in for what the
 // programs once took from MS-DOS, the run-time library, the video BIOS, the VGA and the graphics
-// board's host interface. Two hosts implement it, each with the byte files of host/files:
+// board's host interface. Three hosts implement it, each with the byte files of host/files:
 //   - the Linux host (host/linux, with the window of host/x11 and its tone of host/sdl), linked
 //     into the programs;
+//   - the thumbnailer's host (host/thumbnail), linked into pictor-thumbnailer: a headless drawing
+//     with no keys and a silent speaker, whose shown part of the screen becomes a PNG file;
 //   - the test double (host/double), linked into the tests, with scripted keys, captured console
 //     text, recorded tones and a program end that a test can catch.
-// The video part is the emulated machine's own (machine/): the same board and VGA behind both.
+// The video part is the emulated machine's own (machine/): the same board and VGA behind all.
 //
 // Program start and end
 //   ArgumentCount, Argument     the process's argv; argument 1 is taken as typed
@@ -74,6 +76,7 @@ struct ByteFile {
   std::string Name;           // the bound name, whole
   size_t Position = 0;        // next unread byte of Buffer
   size_t Filled = 0;          // bytes of Buffer that hold file data
+  uint64_t Offset = 0;        // the file's byte that follows Buffer's filled bytes
   uint8_t Buffer[64 * 1024];  // read-ahead; callers still see one read per request
 };
 
@@ -90,6 +93,8 @@ void ResetByteFile(ByteFile& file);
 void CloseByteFile(ByteFile& file);
 void ReadBytesSlow(ByteFile& file, void* into, size_t count);
 
+void SkipBytesSlow(ByteFile& file, uint64_t count);
+
 // Reads exactly count bytes, or ends the program with error 100.
 inline void ReadBytes(ByteFile& file, void* into, size_t count) {
   if (count <= file.Filled - file.Position && count <= sizeof file.Buffer) {
@@ -98,6 +103,18 @@ inline void ReadBytes(ByteFile& file, void* into, size_t count) {
     return;
   }
   ReadBytesSlow(file, into, count);
+}
+
+// A seek: the next read starts count bytes further on, and nothing between is read. A position
+// past the file's end is no failure of its own: the next read there comes up short (error 100),
+// as a read of the bytes passed over would have. A file that is not open, or a position beyond
+// what a file can hold, ends the program at once (EBADF, EINVAL).
+inline void SkipBytes(ByteFile& file, uint64_t count) {
+  if (count <= file.Filled - file.Position) {
+    file.Position += count;
+    return;
+  }
+  SkipBytesSlow(file, count);
 }
 
 // The directory search for the first entry of a name. On success attributes holds the entry's

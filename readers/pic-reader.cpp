@@ -6,9 +6,7 @@ static ByteFile picFile;
 static uint16_t PicWidth;
 static uint16_t PicHeight;
 
-uint16_t PicColumn;
-uint16_t PicRowIndex;
-uint8_t PicRow[3 * 65536];
+RgbRows PicRows;
 
 static uint8_t ReadByte() {
   uint8_t byte;
@@ -83,15 +81,18 @@ void PicStart(ImageSize& size) {
   PicSkipHeader();
   size.Width = PicWidth;
   size.Height = PicHeight;
-  PicColumn = 0;
-  PicRowIndex = 0;
+  PicRows.Column = 0;
+  PicRows.RowIndex = 0;
 }
 
 void PicClose() {
   CloseByteFile(picFile);
 }
 
-// One read of the whole stored row; the product is taken in full.
+// One read of the stored row's shown columns, and a seek past the rest; the products are taken
+// in full.
 void PicReadRow() {
-  ReadBytes(picFile, PicRow, 3 * uint32_t{ViewState.ImageWidth});
+  const uint32_t shown = 3 * uint32_t{ViewState.ShownWidth};
+  ReadBytes(picFile, PicRows.Row, shown);
+  SkipBytes(picFile, 3 * uint32_t{ViewState.ImageWidth} - shown);
 }

@@ -1,7 +1,8 @@
 // The MTV pic reader: the output files of the MTV ray tracer behind the image reader contract.
 //
-// Owns the pic file, PicRow (the current stored row), PicColumn, PicRowIndex, and PicWidth and
-// PicHeight, parsed from the header.
+// Owns the pic file, PicRows (PicRow, the current stored row, PicColumn and PicRowIndex; the
+// same next-pixel step as the pxl reader's, rgb-rows.h), and PicWidth and PicHeight, parsed from
+// the header.
 //
 //   PicOpen(name)        binds the file to the name (whole), opens it and
 //                        parses the header into PicWidth and PicHeight
@@ -22,11 +23,11 @@
 // is longer than 255 characters gives 0, without a message; the low 16 bits are the size. Skipping
 // the header looks only for the first line feed of the file.
 //
-// A stored row is read with one read of ImageWidth pixels, whose first ShownWidth are delivered
-// (so that a caller may clip; with ShownWidth = ImageWidth every pixel is). Rows hold any 16-bit
-// width. Channel values are delivered as stored (8 or 6 bits; the render loop scales). A file
-// that ends inside the header or before the last row asked for ends the program with run-time
-// I/O error 100.
+// A stored row is read with one read of its first ShownWidth pixels, which are delivered, and a
+// seek past the rest (so that a caller may clip; with ShownWidth = ImageWidth every pixel is). Rows
+// hold any 16-bit width. Channel values are delivered as stored (8 or 6 bits; the render loop
+// scales). A file that ends inside the header or before the last row asked for ends the program
+// with run-time I/O error 100.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,7 @@
 #include "common/short-string.h"
 #include "common/view-state.h"
 #include "readers/image-reader.h"
+#include "readers/rgb-rows.h"
 
 void PicOpen(std::string_view name);
 void PicStart(ImageSize& size);
@@ -44,23 +46,9 @@ void PicClose();
 // ---------------------------------------------------------------------------------------------
 // For the inline PicNextPixel only; no other module touches these.
 
-extern uint16_t PicColumn;         // column of the next pixel
-extern uint16_t PicRowIndex;       // picture row of the next pixel
-extern uint8_t PicRow[3 * 65536];  // the current stored row; room for every 16-bit column
+extern RgbRows PicRows;  // PicColumn, PicRowIndex and PicRow, the current stored row
 void PicReadRow();
 
 inline void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
-  if (PicColumn == 0) [[unlikely]]
-    PicReadRow();
-  x = PicColumn;
-  y = PicRowIndex;
-  const uint8_t* pixel = PicRow + 3 * uint32_t{PicColumn};
-  red = pixel[0];
-  green = pixel[1];
-  blue = pixel[2];
-  PicColumn = uint16_t(PicColumn + 1);
-  if (PicColumn == ViewState.ShownWidth) {
-    PicColumn = 0;
-    PicRowIndex = uint16_t(PicRowIndex + 1);
-  }
+  RgbRowsNextPixel(PicRows, PicReadRow, x, y, red, green, blue);
 }

@@ -4,9 +4,7 @@
 
 static ByteFile pxlFile;
 
-uint16_t PxlColumn;
-uint16_t PxlRowIndex;
-uint8_t PxlRow[3 * 65536];
+RgbRows PxlRows;
 
 void PxlOpen(std::string_view name) {
   AssignByteFile(pxlFile, name);
@@ -17,8 +15,8 @@ void PxlStart(ImageSize& size) {
   ResetByteFile(pxlFile);
   size.Width = 512;
   size.Height = 480;
-  PxlColumn = 0;
-  PxlRowIndex = 0;
+  PxlRows.Column = 0;
+  PxlRows.RowIndex = 0;
 }
 
 void PxlClose() {
@@ -27,5 +25,5 @@ void PxlClose() {
 
 // One read of the row's ShownWidth pixels; the product is taken in full.
 void PxlReadRow() {
-  ReadBytes(pxlFile, PxlRow, 3 * uint32_t{ViewState.ShownWidth});
+  ReadBytes(pxlFile, PxlRows.Row, 3 * uint32_t{ViewState.ShownWidth});
 }

@@ -1,6 +1,7 @@
 // The Pixel pxl reader: headerless 512 × 480 pictures behind the image reader contract.
 //
-// Owns the pxl file, PxlRow (the current stored row), PxlColumn and PxlRowIndex.
+// Owns the pxl file and PxlRows: PxlRow (the current stored row), PxlColumn and PxlRowIndex, with
+// the same next-pixel step as the pic reader's (rgb-rows.h).
 //
 //   PxlOpen(name)        binds the file to the name (whole) and opens it
 //   PxlStart(size)       opens the file again at byte 0 and reports 512 × 480, reading nothing
@@ -22,6 +23,7 @@
 #include "common/short-string.h"
 #include "common/view-state.h"
 #include "readers/image-reader.h"
+#include "readers/rgb-rows.h"
 
 void PxlOpen(std::string_view name);
 void PxlStart(ImageSize& size);
@@ -31,23 +33,9 @@ void PxlClose();
 // ---------------------------------------------------------------------------------------------
 // For the inline PxlNextPixel only; no other module touches these.
 
-extern uint16_t PxlColumn;         // column of the next pixel
-extern uint16_t PxlRowIndex;       // picture row of the next pixel
-extern uint8_t PxlRow[3 * 65536];  // the current stored row; room for every 16-bit column
+extern RgbRows PxlRows;  // PxlColumn, PxlRowIndex and PxlRow, the current stored row
 void PxlReadRow();
 
 inline void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
-  if (PxlColumn == 0) [[unlikely]]
-    PxlReadRow();
-  x = PxlColumn;
-  y = PxlRowIndex;
-  const uint8_t* pixel = PxlRow + 3 * uint32_t{PxlColumn};
-  red = pixel[0];
-  green = pixel[1];
-  blue = pixel[2];
-  PxlColumn = uint16_t(PxlColumn + 1);
-  if (PxlColumn == ViewState.ShownWidth) {
-    PxlColumn = 0;
-    PxlRowIndex = uint16_t(PxlRowIndex + 1);
-  }
+  RgbRowsNextPixel(PxlRows, PxlReadRow, x, y, red, green, blue);
 }

@@ -29,14 +29,23 @@ void RawClose() {
   CloseByteFile(rawFile);
 }
 
+// One plane of a line record: its shown columns read, the rest passed over by a seek.
+static void RawReadPlane(uint8_t* plane) {
+  ReadBytes(rawFile, plane, ViewState.ShownWidth);
+  SkipBytes(rawFile, uint32_t{ViewState.ImageWidth} - ViewState.ShownWidth);
+}
+
+// A record's line number says whether it is shown before its planes are read: the planes of a
+// record that is dropped are passed over by a seek, unread.
 void RawReadRow() {
-  const uint16_t width = ViewState.ImageWidth;
-  do {
+  for (;;) {
     uint8_t line[2];
     ReadBytes(rawFile, line, sizeof line);
     RawLine = uint16_t(line[0] | line[1] << 8);
-    ReadBytes(rawFile, RawRed, width);
-    ReadBytes(rawFile, RawGreen, width);
-    ReadBytes(rawFile, RawBlue, width);
-  } while (RawLine >= ViewState.ShownHeight);
+    if (RawLine < ViewState.ShownHeight) break;
+    SkipBytes(rawFile, 3 * uint32_t{ViewState.ImageWidth});
+  }
+  RawReadPlane(RawRed);
+  RawReadPlane(RawGreen);
+  RawReadPlane(RawBlue);
 }

@@ -6,7 +6,8 @@
 //   RawOpen(name)        binds the file to the name (whole) and opens it
 //   RawStart(size)       opens the file again at byte 0 and reads width and height
 //   RawNextPixel(...)    the next pixel; a line record is read when the column is 0, and records
-//                        whose line number is ShownHeight or more are read and dropped
+//                        whose line number is ShownHeight or more are dropped, their planes
+//                        passed over by a seek, unread
 //   RawClose()           closes the file
 //
 // The file (16-bit values little-endian, unsigned):
@@ -16,11 +17,11 @@
 //       line number (16, 0 = top) | W red bytes | W green bytes | W blue bytes
 //
 // Records need not come in row order: each pixel's row is its record's line number, compared
-// with ShownHeight only, so a number that occurs twice is delivered twice. Each record is read
-// with four reads, each plane at its full stored width; columns from ShownWidth on are not
-// delivered. The planes hold any 16-bit width. Channel values are delivered as stored (8 or 6
-// bits; the render loop scales). A file that runs out of records ends the program with run-time
-// I/O error 100.
+// with ShownHeight only, so a number that occurs twice is delivered twice. A shown record is read
+// with four reads, its line number and the shown columns of each plane; the columns from
+// ShownWidth on are passed over by a seek. The planes hold any 16-bit width. Channel values are
+// delivered as stored (8 or 6 bits; the render loop scales). A file that runs out of records ends
+// the program with run-time I/O error 100.
 #pragma once
 
 #include <cstdint>

@@ -177,10 +177,18 @@ static uint8_t TgaCheckedPixelBytes(TgaPixelKind& kind) {
   }
 }
 
-// One read of a whole uncompressed stored row; the product is taken in full, so a wide row is
-// never cut short.
+// One read of the shown columns of an uncompressed stored row, and a seek past the rest of it:
+// the columns from ShownWidth on are never delivered. The products are taken in full, so a
+// wide row is never cut short.
 static void TgaReadRow(uint8_t n) {
-  ReadBytes(tgaFile, TgaRow, uint32_t{n} * ViewState.ImageWidth);
+  const uint32_t shown = uint32_t{n} * ViewState.ShownWidth;
+  ReadBytes(tgaFile, TgaRow, shown);
+  SkipBytes(tgaFile, uint32_t{n} * ViewState.ImageWidth - shown);
+}
+
+// An uncompressed stored row that is not shown, passed over by a seek.
+static void TgaSkipRow(uint8_t n) {
+  SkipBytes(tgaFile, uint32_t{n} * ViewState.ImageWidth);
 }
 
 // Copies a stored value into its slot of TgaRow; of a 4-byte value only the colour bytes.
@@ -279,18 +287,29 @@ static void TgaDecodeShownColumns(TgaPixelKind kind) {
   }
 }
 
+// A stored row's picture row does not depend on its bytes, so it is known before the row is
+// read: an uncompressed row that is not shown is passed over by a seek, unread (a file that ends
+// within such rows still ends with error 100, at the first read after them). Run-length rows
+// are decoded whether shown or not, to keep the packet stream in step. Should 65,536 rows in a
+// row be passed over, every 16-bit row number has been tried and none is shown: the rows are
+// then read, as the file's end must decide.
 void TgaFetchShownRow() {
   TgaPixelKind kind;
+  uint32_t passedOver = 0;
   for (bool first = true;; first = false) {
     const uint8_t n = TgaCheckedPixelBytes(kind);
-    if (TgaImageType >= 9) {
-      TgaReadRleRow(n);
-    } else {
-      TgaReadRow(n);
-    }
     if (!first) TgaFileRow = uint16_t(TgaFileRow + 1);
     TgaMapRow();
-    if (TgaScreenRow < ViewState.ShownHeight) break;
+    const bool shown = TgaScreenRow < ViewState.ShownHeight;
+    if (TgaImageType >= 9) {
+      TgaReadRleRow(n);
+    } else if (shown || passedOver > 0xFFFF) {
+      TgaReadRow(n);
+    } else {
+      TgaSkipRow(n);
+      ++passedOver;
+    }
+    if (shown) break;
   }
   TgaDecodeShownColumns(kind);
 }

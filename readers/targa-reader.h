@@ -4,7 +4,8 @@
 // Owns the Targa file, the copies of the header fields it decodes by (TgaImageType,
 // TgaPixelDepth, TgaMapEntrySize, TgaInterleave, TgaBottomUp), the row state (TgaColumn,
 // TgaFileRow, TgaScreenRow), the run-length state (TgaRunCount, TgaRunRepeat, TgaRunPixel) and
-// TgaRow, the one stored row it holds. It fills the entries of ViewState.ColourMap.
+// TgaRow, the one stored row it holds (of an uncompressed row only the shown columns). It fills
+// the entries of ViewState.ColourMap.
 //
 //   TgaOpen(name)          binds the file to the name (whole) and opens it
 //   TgaReadHeader(header)  opens the file again at byte 0, reads the 18-byte header, skips the
@@ -12,7 +13,10 @@
 //                          decoding back to the first stored row
 //   TgaNextPixel(...)      the next pixel of the shown part; a stored row is fetched when the
 //                          column is 0, and stored rows whose picture row is ShownHeight or more
-//                          are read and dropped
+//                          are dropped: uncompressed ones passed over by a seek, unread,
+//                          run-length ones decoded (the packets run on across rows). Of an
+//                          uncompressed row only the shown columns are read, the rest passed
+//                          over by a seek
 //   TgaClose()             closes the file
 //
 // The file, as this reader takes it (multi-byte values little-endian, unsigned):

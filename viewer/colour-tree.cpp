@@ -14,25 +14,32 @@ struct ColourBlock {
 static_assert(sizeof(ColourBlock) <= 65536);
 
 struct ColourTreeState {
-  ColourBlock* Block;  // the block new nodes come from
-  uint32_t Used;       // nodes of Block handed out
+  ColourBlock* Block;  // the block new nodes come from; none: null
+  uint32_t Earlier;    // nodes handed out from the blocks before Block
   uint32_t Budget;     // nodes the record may hold, fixed at the first colour
-  uint32_t Nodes;      // nodes handed out in all
+  bool Started;        // the budget has been asked for
 };
 ColourTreeState tree;
 
-// One bit per 24-bit colour, set when the colour is counted. Zero at the program's start and
-// never touched where no colour falls, so a picture of few colours costs few pages.
-uint64_t counted[(uint32_t(1) << 24) / 64];
+// The nodes of the current block handed out so far.
+uint32_t UsedOfBlock() {
+  return tree.Block == nullptr ? 0 : uint32_t(ColourSupply.Next - tree.Block->Nodes);
+}
 
-// A new node for the colour, counted; false (and the record full) when none can be had.
-bool TakeNode(uint8_t red, uint8_t green, uint8_t blue) {
-  if (tree.Nodes == 0) tree.Budget = ColourNodeBudget();
-  if (tree.Nodes >= tree.Budget) {
+// Room for more nodes in ColourSupply: a block with room, within the budget; false (and the
+// record full) when the budget is spent or no block can be had.
+bool MakeRoom() {
+  if (!tree.Started) {
+    tree.Budget = ColourNodeBudget();
+    tree.Started = true;
+  }
+  uint32_t used = UsedOfBlock();
+  const uint32_t nodes = tree.Earlier + used;
+  if (nodes >= tree.Budget) {
     ViewState.TreeFull = true;
     return false;
   }
-  if (tree.Block == nullptr || tree.Used == kColourNodesPerBlock) {
+  if (tree.Block == nullptr || used == kColourNodesPerBlock) {
     auto* const block = static_cast<ColourBlock*>(AllocateBlock(sizeof(ColourBlock)));
     if (block == nullptr) {
       ViewState.TreeFull = true;
@@ -40,30 +47,31 @@ bool TakeNode(uint8_t red, uint8_t green, uint8_t blue) {
     }
     block->Earlier = tree.Block;
     tree.Block = block;
-    tree.Used = 0;
+    tree.Earlier = nodes;
+    ColourSupply.Next = block->Nodes;
+    used = 0;
   }
-  tree.Block->Nodes[tree.Used++] = ColourNode{red, green, blue};
-  ++tree.Nodes;
-  ++ViewState.ColourCount;
+  const uint32_t inBlock = kColourNodesPerBlock - used;
+  const uint32_t inBudget = tree.Budget - nodes;
+  ColourSupply.Room = inBlock < inBudget ? inBlock : inBudget;
   return true;
 }
 
 }  // namespace
 
+uint64_t ColourCounted[kColourBitmapWords];
+ColourNodeSupply ColourSupply;
+
 void StartColourTree() {
   // The earlier blocks are not released: nothing is, until the program ends. A run starts
   // once, with the bitmap still clear; only a second start (in-process runs) clears it.
-  if (tree.Nodes > 0) std::memset(counted, 0, sizeof counted);
+  if (tree.Block != nullptr) std::memset(ColourCounted, 0, sizeof ColourCounted);
   tree = ColourTreeState{};
+  ColourSupply = ColourNodeSupply{};
 }
 
-bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
-  if (ViewState.TreeFull) return false;
-  const uint32_t colour = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
-  uint64_t& word = counted[colour >> 6];
-  const uint64_t bit = uint64_t(1) << (colour & 63);
-  if ((word & bit) != 0) return true;
+bool CountNewColour(uint8_t red, uint8_t green, uint8_t blue, uint64_t& word, uint64_t bit) {
   // Not marked when no node can be had: the colour is not counted.
-  if (TakeNode(red, green, blue)) word |= bit;
+  if (MakeRoom()) TakeColourNode(red, green, blue, word, bit);
   return false;
 }

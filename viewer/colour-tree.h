@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+#include "common/view-state.h"
+
 struct ColourNode {
   uint8_t Red;
   uint8_t Green;
@@ -31,7 +33,7 @@ struct ColourNode {
 constexpr uint32_t kColourNodesPerBlock = (65536 - sizeof(void*)) / sizeof(ColourNode);
 
 void StartColourTree();
-bool InsertColour(uint8_t red, uint8_t green, uint8_t blue);
+inline bool InsertColour(uint8_t red, uint8_t green, uint8_t blue);
 
 inline int CompareColours(uint8_t redA, uint8_t greenA, uint8_t blueA, uint8_t redB, uint8_t greenB,
                           uint8_t blueB) {
@@ -39,4 +41,47 @@ inline int CompareColours(uint8_t redA, uint8_t greenA, uint8_t blueA, uint8_t r
   if (greenA != greenB) return greenA < greenB ? -1 : 1;
   if (blueA != blueB) return blueA < blueB ? -1 : 1;
   return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// For the inline InsertColour only; no other module touches these.
+
+// One bit per 24-bit colour, set when the colour is counted. Zero at the program's start and
+// never touched where no colour falls, so a picture of few colours costs few pages.
+constexpr uint32_t kColourBitmapWords = (uint32_t(1) << 24) / 64;
+extern uint64_t ColourCounted[kColourBitmapWords];
+// Where the next nodes come from without a new block: Room nodes from Next on, within the block
+// and the budget.
+struct ColourNodeSupply {
+  ColourNode* Next;
+  uint32_t Room;
+};
+extern ColourNodeSupply ColourSupply;
+
+// A node for a new colour from the supply, which has room: the colour counted, its bit set.
+inline void TakeColourNode(uint8_t red, uint8_t green, uint8_t blue, uint64_t& word, uint64_t bit) {
+  *ColourSupply.Next++ = ColourNode{red, green, blue};
+  --ColourSupply.Room;
+  ++ViewState.ColourCount;
+  word |= bit;
+}
+
+// A colour not counted yet, when the supply has no room: a new block or the budget's end; the
+// colour counted if a node can be had, else the record full. False in any case.
+bool CountNewColour(uint8_t red, uint8_t green, uint8_t blue, uint64_t& word, uint64_t bit);
+
+inline uint32_t ColourNumber(uint8_t red, uint8_t green, uint8_t blue) {
+  return uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
+}
+
+inline bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
+  if (ViewState.TreeFull) return false;
+  const uint32_t colour = ColourNumber(red, green, blue);
+  uint64_t& word = ColourCounted[colour >> 6];
+  const uint64_t bit = uint64_t(1) << (colour & 63);
+  if ((word & bit) != 0) return true;
+  if (ColourSupply.Room == 0) [[unlikely]]
+    return CountNewColour(red, green, blue, word, bit);
+  TakeColourNode(red, green, blue, word, bit);
+  return false;
 }

@@ -20,8 +20,7 @@ using Bytes = std::shared_ptr<const std::string>;
 
 struct OpenMemoryFile {
   const ByteFile* File;
-  Bytes Content;  // kept while open, even should the name be bound anew
-  size_t Next;    // the next byte of Content to read
+  Bytes Content;  // kept while open, even should the name be bound anew; read from its Offset
 };
 
 struct MemoryFilesState {
@@ -41,13 +40,13 @@ void Forget(const ByteFile& file) {
   std::erase_if(memory.Open, [&](const OpenMemoryFile& open) { return open.File == &file; });
 }
 
-// The read of an open memory file: up to count of the bytes not yet read.
+// The read of an open memory file: up to count of the bytes from the file's Offset on; none
+// past its end.
 size_t ReadSomeFromMemory(ByteFile& file, uint8_t* into, size_t count) {
-  OpenMemoryFile& open = *OpenedInMemory(file);
-  const std::string& content = *open.Content;
-  const size_t got = std::min(content.size() - open.Next, count);
-  std::memcpy(into, content.data() + open.Next, got);
-  open.Next += got;
+  const std::string& content = *OpenedInMemory(file)->Content;
+  if (file.Offset >= content.size()) return 0;
+  const size_t got = std::min(size_t(content.size() - file.Offset), count);
+  std::memcpy(into, content.data() + file.Offset, got);
   return got;
 }
 
@@ -72,10 +71,11 @@ void ResetByteFile(ByteFile& file) {
   if (file.Descriptor >= 0) close(file.Descriptor);  // a real file of the name bound before
   file.Descriptor = -1;
   file.Position = file.Filled = 0;
+  file.Offset = 0;
   if (OpenMemoryFile* open = OpenedInMemory(file)) {
-    *open = {&file, bound->second, 0};
+    *open = {&file, bound->second};
   } else {
-    memory.Open.push_back({&file, bound->second, 0});
+    memory.Open.push_back({&file, bound->second});
   }
 }
 
@@ -86,6 +86,7 @@ void CloseByteFile(ByteFile& file) {
   }
   Forget(file);
   file.Position = file.Filled = 0;
+  file.Offset = 0;
 }
 
 void ReadBytesSlow(ByteFile& file, void* into, size_t count) {
@@ -93,6 +94,14 @@ void ReadBytesSlow(ByteFile& file, void* into, size_t count) {
     BufferedReadBytes(file, into, count, ReadSomeFromMemory);
   } else {
     PosixReadBytesSlow(file, into, count);
+  }
+}
+
+void SkipBytesSlow(ByteFile& file, uint64_t count) {
+  if (OpenedInMemory(file) != nullptr) {
+    BufferedSkipBytes(file, count);
+  } else {
+    PosixSkipBytesSlow(file, count);
   }
 }
 

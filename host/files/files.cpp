@@ -19,6 +19,7 @@ void PosixResetByteFile(ByteFile& file) {
   if (file.Descriptor >= 0) close(file.Descriptor);
   file.Descriptor = -1;
   file.Position = file.Filled = 0;
+  file.Offset = 0;
   // Non-blocking, so that a FIFO that slipped in after the selection cannot hang the open; only
   // a regular file is kept, so that no read waits on one either.
   const int descriptor = open(file.Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -46,15 +47,16 @@ void PosixCloseByteFile(ByteFile& file) {
   const int descriptor = file.Descriptor;
   file.Descriptor = -1;
   file.Position = file.Filled = 0;
+  file.Offset = 0;
   if (descriptor < 0 || close(descriptor) != 0)
     RunTimeIoError(descriptor < 0 ? EBADF : errno, file.Name);
 }
 
-// Reads up to count bytes; gives the number read, 0 only at the end of the file.
+// Reads up to count bytes from Offset on; gives the number read, 0 only at the end of the file.
 static size_t PosixReadSome(ByteFile& file, uint8_t* into, size_t count) {
   if (file.Descriptor < 0) RunTimeIoError(EBADF, file.Name);
   for (;;) {
-    const ssize_t got = read(file.Descriptor, into, count);
+    const ssize_t got = pread(file.Descriptor, into, count, static_cast<off_t>(file.Offset));
     if (got >= 0) return static_cast<size_t>(got);
     if (errno != EINTR) RunTimeIoError(errno, file.Name);
   }
@@ -62,6 +64,20 @@ static size_t PosixReadSome(ByteFile& file, uint8_t* into, size_t count) {
 
 void PosixReadBytesSlow(ByteFile& file, void* into, size_t count) {
   BufferedReadBytes(file, into, count, PosixReadSome);
+}
+
+void PosixSkipBytesSlow(ByteFile& file, uint64_t count) {
+  if (file.Descriptor < 0) RunTimeIoError(EBADF, file.Name);
+  BufferedSkipBytes(file, count);
+}
+
+void BufferedSkipBytes(ByteFile& file, uint64_t count) {
+  // Offset is the byte after the buffer; the bytes left in it come first.
+  const uint64_t next = file.Offset - (file.Filled - file.Position);
+  constexpr uint64_t kLargestOffset = uint64_t(INT64_MAX);
+  if (count > kLargestOffset - next) RunTimeIoError(EINVAL, file.Name);
+  file.Offset = next + count;
+  file.Position = file.Filled = 0;
 }
 
 void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes readSome) {
@@ -74,12 +90,14 @@ void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes r
   while (count >= sizeof file.Buffer) {  // large requests go straight to the caller's memory
     const size_t got = readSome(file, out, count);
     if (got == 0) RunTimeIoError(kReadPastEnd, file.Name);
+    file.Offset += got;
     out += got;
     count -= got;
   }
   while (file.Filled < count) {
     const size_t got = readSome(file, file.Buffer + file.Filled, sizeof file.Buffer - file.Filled);
     if (got == 0) RunTimeIoError(kReadPastEnd, file.Name);
+    file.Offset += got;
     file.Filled += got;
   }
   std::memcpy(out, file.Buffer, count);

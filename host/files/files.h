@@ -1,9 +1,11 @@
 // Byte files and the directory search over POSIX, shared by the Linux host and the test double.
 // The Linux host serves the platform's calls (ResetByteFile, CloseByteFile, ReadBytesSlow,
-// FindFirstEntry) with these directly; the test double serves its memory files first and falls
-// back to these for every other name. AssignByteFile, which opens nothing, is defined here once
-// for both. The read-ahead of ByteFile's Buffer is BufferedReadBytes, one for both: the double's
-// memory files swap in below it, as the source of the bytes.
+// SkipBytesSlow, FindFirstEntry) with these directly; the test double serves its memory files first
+// and falls back to these for every other name. AssignByteFile, which opens nothing, is defined
+// here once for both. The read-ahead of ByteFile's Buffer is BufferedReadBytes and its seek
+// BufferedSkipBytes, one for both: the double's memory files swap in below them, as the source
+// of the bytes. Every read of a file says where it starts (pread at Offset), so a seek costs no
+// call of its own.
 #pragma once
 
 #include <cstddef>
@@ -15,13 +17,18 @@
 void PosixResetByteFile(ByteFile& file);
 void PosixCloseByteFile(ByteFile& file);
 void PosixReadBytesSlow(ByteFile& file, void* into, size_t count);
+void PosixSkipBytesSlow(ByteFile& file, uint64_t count);
 
-// Where a byte file's bytes come from: reads up to count bytes into into and gives the number
-// read, 0 only at the end of the file; a failure ends the program with its I/O error.
+// Where a byte file's bytes come from: reads up to count bytes from the file's byte Offset on
+// into into and gives the number read, 0 only at the end of the file; a failure ends the program
+// with its I/O error.
 using ReadSomeBytes = size_t (*)(ByteFile& file, uint8_t* into, size_t count);
 // ReadBytes past the buffer: what is buffered, then large requests straight to the caller's
 // memory, else the buffer refilled from the source; a file that ends first is error 100.
 void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes readSome);
+// SkipBytes past the buffer: the buffer dropped and Offset moved on; the source is asked
+// nothing until the next read. A position beyond what a file can hold is EINVAL.
+void BufferedSkipBytes(ByteFile& file, uint64_t count);
 // The attribute byte of FindFirstEntry, made from the file's status and its immutable flag;
 // false for a missing name.
 bool PosixFindFirstEntry(std::string_view name, uint8_t& attributes);

@@ -15,6 +15,10 @@ void ReadBytesSlow(ByteFile& file, void* into, size_t count) {
   PosixReadBytesSlow(file, into, count);
 }
 
+void SkipBytesSlow(ByteFile& file, uint64_t count) {
+  PosixSkipBytesSlow(file, count);
+}
+
 bool FindFirstEntry(std::string_view name, uint16_t /*searchAttributes*/, uint8_t& attributes) {
   // Every kind of entry is searched for; the caller judges the attribute byte.
   return PosixFindFirstEntry(name, attributes);

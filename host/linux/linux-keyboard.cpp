@@ -159,5 +159,6 @@ uint8_t ReadKey() {
     if (keyboard.inputEnded && !OutputWindowOpen()) return kEsc;
     LookAtSources(true);
   }
+  OutputKeyRead();
   return keyboard.waiting[keyboard.head++];
 }

@@ -1,9 +1,10 @@
 // Where the picture is shown on Linux: a window, the terminal, or nowhere (headless). Chosen at
 // the first switch to a graphics mode; the keyboard's looks at its sources drive it.
 //
-// The window is the X11 one (host/x11/window.h), built in when Xlib's headers are found, with
-// its tone through SDL2 (host/sdl/window-tone.h); the terminal view is terminal-view.h. Without
-// a window the speaker falls back to the terminal's bell (linux-speaker.cpp).
+// The views (picture-view.h) are made once at the start: the X11 window (host/x11/window.h),
+// built in when Xlib's headers are found, with its tone through SDL2 (host/sdl/window-tone.h),
+// the PC's text screen in that window, and the terminal (terminal-view.h). Without a window the
+// speaker falls back to the terminal's bell (linux-speaker.cpp).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ void StartOutput(std::string_view program, std::string_view fileName, bool shows
 void OutputPoll();                  // may open the view, refresh it, gather window keys
 bool OutputWindowOpen();            // or about to: headless standard input is not read
 bool OutputTakeKey(uint8_t& code);  // the next key code typed in the window
+void OutputKeyRead();               // the program read a key: what it changes is shown at once
 void OutputTextMode();              // the return to text mode: the view closes
 void OutputRestoreFromSignal();     // async-signal-safe part of the way out or a stop
 void OutputContinuedFromSignal();   // async-signal-safe: continued, redraw everything

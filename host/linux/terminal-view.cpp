@@ -20,21 +20,18 @@
 #include "host/linux/terminal-query.h"
 #include "host/linux/tmux-query.h"
 #include "host/present/host-clock.h"
+#include "host/present/pacing/refresh-pace.h"
 #include "host/present/terminal/frame-cut.h"
 #include "host/present/terminal/terminal-frames.h"
 
 extern char** environ;
 
 namespace {
-// At most 60 shows a second, and the time between two at least three times what the last one
-// took to encode and write: the picture never takes more than a quarter of the program's time.
-constexpr int kCostFactor = 3;
-
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
 // Through tmux's passthrough (tmux-passthrough.h).
 constexpr char kDeleteKittyImagesThroughTmux[] = "\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\";
 
-struct ViewState {
+struct TerminalViewState {
   bool open = false;
   std::atomic<int> fd{-1};
   // The same terminal opened again, non-blocking, for the frames: a write then never waits,
@@ -47,17 +44,22 @@ struct ViewState {
   std::vector<std::string> lines;       // symbols: each cell line of this show
   std::vector<std::string> linesShown;  // ... and as it stands on the terminal
   std::string bytes;
-  int64_t pauseNanos = kRefreshNanos;
+  int64_t lastBegan = 0;  // the last show: when it began, and how long it was busy
+  int64_t lastBusy = 0;
   std::atomic<bool> writing{false};               // a show is being written
   std::atomic<size_t> written{0};                 // ... and how much of it the terminal has
   std::atomic<bool> cut{false};                   // a signal has ended it where it stood
   std::atomic<bool> kittyImages{false};           // the terminal holds kitty images of ours
   const char* deleteImages = kDeleteKittyImages;  // ... and how they are removed
 };
-ViewState view;
+TerminalViewState view;
 
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+// The time the process has spent stopped, so that a stop in the middle of a show is not counted
+// in its cost: when the last stop began, and the sum of the stops so far.
+std::atomic<int64_t> stoppedAt{-1};
+std::atomic<int64_t> stoppedNanos{0};
 
 void OnResize(int) {
   resized = 1;
@@ -199,6 +201,7 @@ bool TerminalViewNeedsShow() {
 void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
   if (!view.open || TerminalSuspended()) return;
   const int64_t start = MonotonicNanos();
+  const int64_t stoppedBefore = stoppedNanos;
   // Held back while the frame is made, too: the threads that libchafa starts for it take the
   // mask they are started with, so the outside signals come to this thread, where a frame cut
   // off can be ended.
@@ -217,11 +220,12 @@ void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
   if (view.encoder.Ready) AppendFrame(rgb);
   if (!view.bytes.empty()) WriteOut(before);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  view.pauseNanos = std::max(kRefreshNanos, kCostFactor * (MonotonicNanos() - start));
+  view.lastBegan = start;
+  view.lastBusy = MonotonicNanos() - start - (stoppedNanos - stoppedBefore);
 }
 
-int64_t TerminalViewPauseNanos() {
-  return view.pauseNanos;
+TerminalFrameTimes TerminalViewLastShow() {
+  return {view.lastBegan, view.lastBusy, continued != 0};
 }
 
 void CloseTerminalView() {
@@ -238,6 +242,7 @@ void CloseTerminalView() {
 }
 
 void TerminalViewFromSignal() {
+  stoppedAt = MonotonicNanos();  // a stop, or the end: then nothing follows
   if (view.writing && view.frameFd >= 0) {
     char ending[kFrameEndingRoom];
     const size_t length = FrameCutEnding(view.bytes, view.written, ending);
@@ -258,5 +263,7 @@ void TerminalViewFromSignal() {
 }
 
 void TerminalViewContinued() {
+  const int64_t at = stoppedAt.exchange(-1);
+  if (at >= 0) stoppedNanos += MonotonicNanos() - at;
   continued = 1;
 }

@@ -8,8 +8,10 @@
 //   TerminalViewNeedsShow   a resize or a continue after a stop wants the picture again
 //   ShowOnTerminal          shows a picture: symbols rewrite the lines that changed, pixel
 //                           graphics the whole image; everything after a resize
-//   TerminalViewPauseNanos  how long the next show should wait: the refresh rate is bounded,
-//                           and by what the last show cost, so a slow link is not flooded
+//   TerminalViewLastShow    when the last show began, how long it was busy making the frame
+//                           and having the terminal take it (the time the process was
+//                           stopped not counted), and whether a stop and continue came since:
+//                           the pace of the next (refresh-pace.h)
 //   CloseTerminalView       removes the images the terminal keeps, leaves the alternate screen
 //   TerminalViewFromSignal  the async-signal-safe part of the way out or of a stop, before
 //                           RestoreTerminal or SuspendTerminal: a frame cut off is ended where
@@ -27,7 +29,12 @@
 bool OpenTerminalView();
 bool TerminalViewNeedsShow();
 void ShowOnTerminal(const uint8_t* rgb, int width, int height);
-int64_t TerminalViewPauseNanos();
+struct TerminalFrameTimes {
+  int64_t Began = 0;
+  int64_t Busy = 0;
+  bool StoppedSince = false;
+};
+TerminalFrameTimes TerminalViewLastShow();
 void CloseTerminalView();
 void TerminalViewFromSignal();
 void TerminalViewContinued();

@@ -1,7 +1,7 @@
-// The hosts' one clock and their one refresh pace.
+// The hosts' one clock: the one part of host/present that reads anything. The pace of the
+// picture's refreshes is worked out from its readings in pacing/refresh-pace.h.
 //
 //   MonotonicNanos   nanoseconds on the system's monotonic clock (never set back)
-//   kRefreshNanos    the least time between two refreshes of a shown picture: 1/60 s
 #pragma once
 
 #include <time.h>
@@ -13,5 +13,3 @@ inline int64_t MonotonicNanos() {
   clock_gettime(CLOCK_MONOTONIC, &now);
   return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
-
-inline constexpr int64_t kRefreshNanos = 1000000000 / 60;

@@ -1,14 +1,22 @@
-// The thumbnail's file: an 8-bit RGB PNG written through libpng, atomically. The picture goes to
-// a new file beside the output (".NAME.XXXXXX" in the output's folder), is flushed to the disk
-// and then renamed to the output, so that a reader sees the old file or the whole new one, never
-// a part. On any failure the new file is removed and the output is left as it was.
+// The thumbnail's file: an 8-bit RGB PNG made whole in memory through libpng, then written over
+// the output in place. The desktop's caller may have made the output itself and hold it open,
+// reading the thumbnail back through its own descriptor, so the file is written into, never
+// replaced by a renamed one; a symbolic link is written through. Only a regular file or a new
+// name is taken: a device, a FIFO or a folder is refused and left as it was. Nothing is written
+// before the PNG is complete, so a failure of the drawing or of the encoding leaves an existing
+// output untouched; a failed write leaves the output empty (a new one is removed), never a part
+// of a PNG. The file is a cache entry, so it is not synced to the disk.
 //
-//   WritePngFile(path, picture, error)   true when the file stands; else false with one line
-//                                        in error (no line end) saying what failed
+//   EncodePng(picture, png, error)       the whole PNG in png; else false with one line in error
+//   WritePngFile(path, picture, error)   true when the file holds the PNG; else false with one
+//                                        line in error (no line end) saying what failed
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
-#include "host/present/thumbnail/thumbnail-scaling.h"
+#include "host/present/rgb-picture.h"
 
+bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string& error);
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error);

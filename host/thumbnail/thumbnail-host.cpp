@@ -29,8 +29,10 @@ void WriteError(const std::string& bytes) {
   std::fflush(stderr);
 }
 
+// The desktop's logs gather many programs' lines: each of this host's own begins with the
+// program's name, as the fatal lines do.
 void ProcessorFault(std::string_view diagnostic) {
-  WriteError(std::string(diagnostic) + "\n");
+  WriteError(state.Executable + ": " + std::string(diagnostic) + "\n");
 }
 }  // namespace
 
@@ -72,7 +74,7 @@ void EndProgram(int exitCode) {
 }
 
 void RunTimeIoError(int errorNumber, std::string_view fileName) {
-  WriteError(RunTimeIoErrorLine(errorNumber, fileName));
+  WriteError(state.Executable + ": " + RunTimeIoErrorLine(errorNumber, fileName));
   EndProgram(errorNumber);
 }
 

@@ -4,8 +4,9 @@
 // standard error; their other texts go nowhere. Silent speaker, no colour statistics.
 //
 //   RunHeadless(executable, input, entry)
-//       runs entry (the drawing) with input as argument 1 and executable as the program's path;
-//       gives the exit code the run ended with, 0 when entry returned
+//       runs entry (the drawing) with input as argument 1 and executable as the program's path,
+//       which begins the fatal lines and this host's own (the run-time I/O error report, the
+//       processor's diagnostic); gives the exit code the run ended with, 0 when entry returned
 //   ShownWindow(x, y, width, height, picture)
 //       the window's part of the screen as the board's video output shows it now, clipped to
 //       the screen (thumbnail-scaling.h); false when the board does not drive the screen

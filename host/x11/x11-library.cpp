@@ -6,6 +6,7 @@ XlibFunctions Xl;
 
 namespace {
 int loadState = 0;  // 1 loaded, -1 it cannot be, 0 not tried yet
+int renderState = 0;
 }  // namespace
 
 bool LoadXlib() {
@@ -31,5 +32,23 @@ bool LoadXlib() {
       dlsym(xlib, "XSetIOErrorExitHandler"));
   Xl = functions;
   loadState = 1;
+  return true;
+}
+
+bool LoadXrender() {
+  if (renderState != 0) return renderState > 0;
+  renderState = -1;
+  void* xrender = loadState > 0 ? dlopen("libXrender.so.1", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+  if (xrender == nullptr) return false;
+  XlibFunctions functions = Xl;
+  bool all = true;
+#define PICTOR_XRENDER_LOAD(name)                                                         \
+  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(xrender, "X" #name)); \
+  all = all && functions.name != nullptr;
+  PICTOR_XRENDER_FUNCTIONS(PICTOR_XRENDER_LOAD)
+#undef PICTOR_XRENDER_LOAD
+  if (!all) return false;
+  Xl = functions;
+  renderState = 1;
   return true;
 }

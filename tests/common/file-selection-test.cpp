@@ -26,10 +26,26 @@ class Selection : public ::testing::Test {
     fs::create_directories(dir_ / "pics");
     fs::create_directories(dir_ / "my.pics");
     fs::create_directories(dir_ / "v1.2" / "raw.files");
-    for (const char* name :
-         {"PHOTO.TGA", "scene.PxL", "scene.tgax", "scene.tg", "scene.", "scene", "a.raw", "b.pic",
-          ".hidden.tga", "ro.tga", "pics/x.tga", "my.pics/x.tga", "my.pics/plain",
-          "my.pics/.dot.tga", "v1.2/raw.files/scene.pic", "my.scene.tga", "my.pics\\x.tga"}) {
+    for (const char* name : {"PHOTO.TGA",
+                             "scene.PxL",
+                             "scene.tgax",
+                             "scene.tg",
+                             "scene.",
+                             "scene",
+                             "a.raw",
+                             "b.pic",
+                             ".hidden.tga",
+                             "ro.tga",
+                             "pics/x.tga",
+                             "my.pics/x.tga",
+                             "my.pics/plain",
+                             "my.pics/.dot.tga",
+                             "v1.2/raw.files/scene.pic",
+                             "my.scene.tga",
+                             "my.pics\\x.tga",
+                             "holiday.v2.raw",
+                             "v1.2/raw.files/x.v2.PXL",
+                             "scene.tga.bak"}) {
       std::ofstream(dir_ / name) << "x";
     }
     chmod((dir_ / "ro.tga").c_str(), 0444);
@@ -43,10 +59,10 @@ class Selection : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
-  int Select(const std::string& argument) {
+  int Select(const std::string& argument, void (*select)() = SelectImageFile) {
     StartLikeTheViewer();
     TestDouble.Arguments = {argument};
-    return RunProgram(SelectImageFile);
+    return RunProgram(select);
   }
   fs::path dir_, previous_;
 };
@@ -121,6 +137,38 @@ TEST_F(Selection, TheExtensionComesFromTheFilesOwnName) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Select(c.name), c.exitCode);
     EXPECT_EQ(ViewState.FileName, c.name);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(ViewState.Format, c.format);
+      EXPECT_EQ(TestDouble.Error, "");
+    } else {
+      EXPECT_EQ(TestDouble.Error, "Pictor: " + c.message + "\n");
+    }
+  }
+}
+
+// The thumbnailer's rule: the own name's last extension, whole, as the desktop's MIME globs
+// take it; the checks before it are the viewer's.
+TEST_F(Selection, TheDesktopsRuleTakesTheLastExtensionWhole) {
+  struct Case {
+    std::string name;
+    int exitCode;
+    ImageFormat format;   // when accepted
+    std::string message;  // when refused
+  } cases[] = {
+      {"holiday.v2.raw", 0, ifRaw, ""},
+      {"v1.2/raw.files/x.v2.PXL", 0, ifPxl, ""},
+      {"my.scene.tga", 0, ifTga, ""},
+      {"b.pic", 0, ifPic, ""},
+      {"scene.tgax", kFatalExitCode, ifTga, "illegal image format \".tgax\""},
+      {"scene.tga.bak", kFatalExitCode, ifTga, "illegal image format \".bak\""},
+      {"scene.", kFatalExitCode, ifTga, "illegal image format \".\""},
+      {"v1.2/raw.files/plain", kFatalExitCode, ifTga,
+       "no extension on filename \"v1.2/raw.files/plain\""},
+      {".hidden.tga", kFatalExitCode, ifTga, "not a normal file \".hidden.tga\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Select(c.name, SelectImageFileByLastExtension), c.exitCode);
     if (c.exitCode == 0) {
       EXPECT_EQ(ViewState.Format, c.format);
       EXPECT_EQ(TestDouble.Error, "");

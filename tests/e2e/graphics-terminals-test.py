@@ -7,8 +7,9 @@ the terminal reach the viewer (C turns the picture grey), and after Q the termin
 the picture gone, the settings as before, exit code 0. Then each with job control: R and at
 once Ctrl-Z, three times in a row, each stop with the shell's screen clean (in kitty, whose text
 its remote control reads, no image data written out as text) and each fg with the whole picture
-back, and the screen as clean at the end. In kitty, tmux too: with its allow-passthrough on,
-the picture at pixel resolution through tmux and nothing left after Q; with it off, blocks.
+back, and the screen as clean at the end; and R, Ctrl-Z, 5 s stopped, fg, twice: the whole
+picture back within 1.5 s each time. In kitty, tmux too: with its allow-passthrough on, the
+picture at pixel resolution through tmux and nothing left after Q; with it off, blocks.
 
     graphics-terminals-test.py PICTOR
 
@@ -17,7 +18,7 @@ ImageMagick's import, the test is skipped (exit code 77).
 """
 
 import os
-import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -159,7 +160,7 @@ def run_in(x, name, pictor, work):
     # The program sees no display (so no window of its own) and nothing that names the
     # graphics: the terminal says itself what it is.
     command = ("stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report; "
-               "echo $? > status; stty -g > after; exec sleep 600" % pictor)
+               "echo $? > status; stty -g > after; exec sleep 600" % v.shell_words(pictor))
     env = terminal_env(x, work, name)
     terminal = subprocess.Popen(terminal_command(name, ["sh", "-c", command]), cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -246,8 +247,10 @@ def run_in_tmux(x, pictor, work, passthrough):
 
 
 def image_data(text):
-    """Runs of base64 as long as a line in the terminal's text: an image's data written out."""
-    return re.findall(r"[A-Za-z0-9+/=]{60,}", text)
+    """An image's data written out in the terminal's text: the marks that begin an image in a
+    graphics protocol. (A run of letters and digits is no sign: a path the shell echoes can hold
+    a folder named by 40 hex digits.)"""
+    return v.image_marks(text)
 
 
 def stop_in_mid_frame(x, name, pictor, work):
@@ -292,7 +295,7 @@ def stop_in_mid_frame(x, name, pictor, work):
         else:
             time.sleep(3)
         x.type(window, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > "
-                       "report; echo $? > status; stty -g > after\n" % pictor)
+                       "report; echo $? > status; stty -g > after\n" % v.shell_words(pictor))
         picture = detail_picture()
         place = wait_for_picture(x, picture, 60, "%s: the picture before the stops" % name)
         shown = picture
@@ -330,6 +333,51 @@ def stop_in_mid_frame(x, name, pictor, work):
         terminal.wait()
 
 
+def back_at_once_after_fg(x, name, pictor, work):
+    """Ctrl-Z in the middle of a frame (R, then at once Ctrl-Z), 5 s stopped, fg: the whole
+    picture is back within 1.5 s, twice in a row. The time stopped is no frame's cost."""
+    env = terminal_env(x, work, name + "-fg")
+    env["PS1"] = "$ "
+    terminal = subprocess.Popen(terminal_command(name, ["bash", "--norc", "--noprofile", "-i"]),
+                                cwd=work, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    try:
+        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), 30, "the %s window" % name)[-1]
+        time.sleep(3)  # the shell's prompt
+        x.type(window, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report\n" %
+               shlex.quote(pictor))
+        picture = detail_picture()
+        place = wait_for_picture(x, picture, 60, "%s: the picture before the stops" % name)
+        shown = picture
+        for turn in range(2):
+            x.keys(window, "r", "ctrl+z")
+            shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
+            v.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
+                x.screenshot("root")), 30, "%s: the shell after Ctrl-Z %d" % (name, turn + 1),
+                interval=0.3)
+            time.sleep(5)
+            x.type(window, "fg\n")
+            typed = time.monotonic()
+            while True:
+                taken = time.monotonic()
+                shot = x.screenshot("root")
+                if shot is not None and picture_differences(shot, shown, place) == "":
+                    break
+                if taken - typed > 30:
+                    v.fail("%s: the picture not back 30 s after fg %d" % (name, turn + 1))
+                time.sleep(0.1)
+            if taken - typed > 1.5:
+                v.fail("%s: the whole picture back %.1f s after fg %d, stopped 5 s" %
+                       (name, taken - typed, turn + 1))
+            print("%s: the whole picture back within %.2f s of fg %d" %
+                  (name, taken - typed, turn + 1))
+        x.keys(window, "q")
+    finally:
+        terminal.kill()
+        terminal.wait()
+
+
 def main():
     pictor = os.path.realpath(sys.argv[1])
     for tool in ("Xvfb", "xdotool", "import"):
@@ -345,6 +393,7 @@ def main():
             try:
                 run_in(x, name, pictor, work)
                 stop_in_mid_frame(x, name, pictor, work)
+                back_at_once_after_fg(x, name, pictor, work)
                 if name == "kitty" and shutil.which("tmux"):
                     for passthrough in (True, False):
                         run_in_tmux(x, pictor, work, passthrough)

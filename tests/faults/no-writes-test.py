@@ -85,7 +85,7 @@ def main():
         for index, (name, command, keys) in enumerate(runs):
             log = os.path.join(work, 'trace-%d' % index)
             traced = ['strace', '-f', '-qq', '-e', 'trace=' + TRACED, '-o', log] + command
-            shell = ' '.join("'%s'" % part for part in traced)
+            shell = v.shell_words(*traced)
             if keys is not None:
                 shell = '(%s) | %s' % (keys, shell)
             else:
@@ -94,7 +94,7 @@ def main():
             if windowed:
                 # The keys come from the window, typed by another client.
                 shell = 'DISPLAY=%s; export DISPLAY; (%s) & %s < /dev/null; wait' % (
-                    display, keys, ' '.join("'%s'" % part for part in traced))
+                    display, keys, v.shell_words(*traced))
             result = subprocess.run(['sh', '-c', shell], cwd=work,
                                     env=window_env if windowed else env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,

@@ -71,9 +71,10 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
     for left in ('before', 'after'):
         if os.path.exists(os.path.join(work, left)):
             os.remove(os.path.join(work, left))
-    command = ("sh -c 'stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY "
-               "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=%s %s %s; echo \"exit $?\"; "
-               "stty -g > after; exec sleep 600'" % (slow_reads, pictor, picture))
+    command = v.restore_shell("env -u DISPLAY -u WAYLAND_DISPLAY "
+                              "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=%s %s" %
+                              (v.shell_words(v.preload_path(slow_reads, work)),
+                               v.shell_words(pictor, picture)))
     tmux.start(name, 100, 40, command, work)
     shell = int(tmux.pane(name, 'pane_pid'))
     pid = wait_until(lambda: child_of(shell, pictor), 10, 'viewer process (%s)' % name)

@@ -2,7 +2,8 @@
 # Installs the build into a temporary DESTDIR with the prefix /usr, as the Debian package does,
 # and checks the tree: exactly the intended files, programs that run from there as they do from
 # the build, manual pages that format without a warning, a valid desktop entry and MIME
-# definitions for the three formats the shared database lacks, and a thumbnailer entry for them. Ends with 77 (skipped) when
+# definitions for the three formats the shared database lacks (what the desktop then takes files
+# for is mime-types-test.sh's), and a thumbnailer entry for them. Ends with 77 (skipped) when
 # groff, desktop-file-validate or xmllint is missing, after the checks that need none of them.
 set -u
 cmake=$1
@@ -33,16 +34,20 @@ usr=$work/root/usr
 expected="usr/bin/marlet
 usr/bin/pictor
 usr/bin/pictor-thumbnailer
+usr/libexec/pictor/desktop-open
 usr/share/applications/pictor.desktop
-usr/share/doc/pictor/LICENSE
 usr/share/doc/pictor/README.md
+usr/share/doc/pictor/changelog
+usr/share/doc/pictor/copyright
 usr/share/icons/hicolor/scalable/apps/pictor.svg
 usr/share/man/man1/marlet.1
 usr/share/man/man1/pictor-thumbnailer.1
 usr/share/man/man1/pictor.1
-usr/share/mime/packages/pictor.xml
+usr/share/metainfo/org.example.pictor.metainfo.xml
+usr/share/mime/packages/00-pictor.xml
 usr/share/thumbnailers/pictor.thumbnailer"
-got=$(cd "$work/root" && find . ! -type d | sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|' | LC_ALL=C sort)
+got=$(cd "$work/root" && find . ! -type d |
+  sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|; s|\(doc/pictor/changelog\)\.gz$|\1|' | LC_ALL=C sort)
 if [ "$got" != "$expected" ]; then
   fail "installed tree"
   diff <(echo "$expected") <(echo "$got") | sed 's/^/  /'
@@ -72,8 +77,21 @@ done
 
 # The desktop entry opens the four formats; each type but Targa's is one the MIME file defines.
 desktop=$usr/share/applications/pictor.desktop
-mime=$usr/share/mime/packages/pictor.xml
-grep -qx 'Exec=env PICTOR_CONSOLE=window pictor %f' "$desktop" || fail "desktop entry: Exec"
+mime=$usr/share/mime/packages/00-pictor.xml
+# Its command is the package's own, which starts the viewer telling it that nobody reads its
+# standard streams; run here with a program in the viewer's place, it passes the file on whole.
+grep -qx 'Exec=/usr/libexec/pictor/desktop-open %f' "$desktop" || fail "desktop entry: Exec"
+opener=$usr/libexec/pictor/desktop-open
+if [ -x "$opener" ] && grep -qx 'PICTOR_CONSOLE=window exec "/usr/bin/pictor" "$@"' "$opener"; then
+  mkdir -p "$work/fake/usr/bin"
+  printf '#!/bin/sh\nprintf "%%s|%%s\\n" "$PICTOR_CONSOLE" "$@"\n' >"$work/fake/usr/bin/pictor"
+  chmod +x "$work/fake/usr/bin/pictor"
+  sed "s|/usr/bin/pictor|$work/fake/usr/bin/pictor|" "$opener" >"$work/fake/desktop-open"
+  [ "$(sh "$work/fake/desktop-open" 'my pictures/a b.tga')" = "window|my pictures/a b.tga" ] ||
+    fail "desktop-open does not pass the file with PICTOR_CONSOLE=window"
+else
+  fail "desktop-open: not an executable that runs /usr/bin/pictor with PICTOR_CONSOLE=window"
+fi
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
 desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
 [ "$desktop_types" = "$(printf 'image/x-mtv-pic\nimage/x-pixel-pxl\nimage/x-qrt-raw\nimage/x-tga')" ] ||
@@ -97,12 +115,30 @@ grep -qx 'Exec=pictor-thumbnailer -s %s %i %o' "$entry" || fail "thumbnailer ent
 entry_types=$(sed -n 's/^MimeType=//p' "$entry" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
 [ "$entry_types" = "$(grep -v x-tga <<<"$desktop_types")" ] ||
   fail "thumbnailer entry: MimeType lists $(echo $entry_types)"
-exec_line=$(sed -n 's/^Exec=//p' "$entry")
-exec_line=${exec_line//%s/128}
-exec_line=${exec_line//%i/$source/samples/bench.pxl}
-exec_line=${exec_line//%o/$thumbnails/entry.png}
-(cd "$source/samples" && PATH="$usr/bin:$PATH" $exec_line) && file "$thumbnails/entry.png" |
+# As the desktop runs it: the line split into words, each field code one argument whole, so a
+# path with spaces stays one.
+read -r -a exec_words <<<"$(sed -n 's/^Exec=//p' "$entry")"
+exec_argv=()
+for word in "${exec_words[@]}"; do
+  case $word in
+    %s) exec_argv+=(128) ;;
+    %i) exec_argv+=("$source/samples/bench.pxl") ;;
+    %o) exec_argv+=("$thumbnails/entry.png") ;;
+    *) exec_argv+=("$word") ;;
+  esac
+done
+(cd "$source/samples" && PATH="$usr/bin:$PATH" "${exec_argv[@]}") && file "$thumbnails/entry.png" |
   grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on bench.pxl"
+
+# The changelog's last entry and the metainfo's release are this version.
+doc=$usr/share/doc/pictor
+changelog_top=$( (gzip -dc "$doc/changelog.gz" 2>/dev/null || cat "$doc/changelog") | head -1)
+[ "$changelog_top" = "pictor ($version) unstable; urgency=medium" ] ||
+  fail "changelog: its last entry is '$changelog_top', not version $version"
+grep -q "<release version=\"$version\"" "$usr/share/metainfo/org.example.pictor.metainfo.xml" ||
+  fail "metainfo: no release $version"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright: not in the machine-readable format"
 
 missing=()
 for tool in groff desktop-file-validate xmllint; do have "$tool" || missing+=("$tool"); done
@@ -149,37 +185,21 @@ fi
 if have xmllint; then
   if xmllint --noout "$mime" 2>"$work/xmllint.err"; then
     xpath() { xmllint --xpath "$1" "$mime" 2>/dev/null | tr ' ' '\n' | sed 's/.*="\(.*\)"/\1/; /^$/d' | LC_ALL=C sort; }
-    [ "$(xpath "//*[local-name()='glob']/@pattern")" = "$(printf '*.pic\n*.pxl\n*.raw')" ] ||
-      fail "pictor.xml: globs $(xpath "//*[local-name()='glob']/@pattern" | tr '\n' ' ')"
-    [ "$(xpath "//*[local-name()='mime-type']/@type")" = "$(grep -v x-tga <<<"$desktop_types")" ] ||
+    # The types it defines (those with a comment of their own) are the desktop entry's but
+    # Targa's, one glob each, none above the default weight; the only other type named, Apple's
+    # PICT, gains *.pic at the lowest weight, so that its signature decides for it.
+    ours="//*[local-name()='mime-type'][*[local-name()='comment']]"
+    [ "$(xpath "$ours/*[local-name()='glob']/@pattern")" = "$(printf '*.pic\n*.pxl\n*.raw')" ] ||
+      fail "pictor.xml: globs $(xpath "$ours/*[local-name()='glob']/@pattern" | tr '\n' ' ')"
+    [ "$(xpath "$ours/@type")" = "$(grep -v x-tga <<<"$desktop_types")" ] ||
       fail "pictor.xml: types differ from the desktop entry's"
+    [ -z "$(xpath "$ours/*[local-name()='glob']/@weight")" ] || fail "pictor.xml: a glob of ours has a weight"
+    [ "$(xpath "//*[local-name()='mime-type'][not(*[local-name()='comment'])]/@type")" = image/x-pict ] &&
+      [ "$(xpath "//*[@type='image/x-pict']/*[local-name()='glob']/@weight")" = 1 ] ||
+      fail "pictor.xml: other types than PICT's, or PICT's *.pic above weight 1"
   else
     fail "pictor.xml is not well formed: $(cat "$work/xmllint.err")"
   fi
-fi
-
-# Where the desktop's own tools are at hand: with the system's MIME database and ours, the
-# samples get our types by name, and a camera's raw file (by its signature) keeps its own.
-if have update-mime-database && have gio && ls /usr/share/mime/packages/*.xml >/dev/null 2>&1; then
-  mkdir -p "$work/share/mime/packages"
-  cp /usr/share/mime/packages/*.xml "$mime" "$work/share/mime/packages/"
-  update-mime-database "$work/share/mime" >/dev/null 2>&1 || fail "update-mime-database on pictor.xml"
-  type_of() {
-    XDG_DATA_DIRS="$work/share" XDG_DATA_HOME="$work/none" gio info -a standard::content-type "$1" \
-      2>/dev/null | sed -n 's/.*standard::content-type: //p'
-  }
-  for pair in scene.tga:image/x-tga scene.raw:image/x-qrt-raw scene.pic:image/x-mtv-pic \
-              bench.pxl:image/x-pixel-pxl; do
-    got_type=$(type_of "$source/samples/${pair%%:*}")
-    [ "$got_type" = "${pair#*:}" ] || fail "MIME type of ${pair%%:*}: '$got_type', want ${pair#*:}"
-  done
-  if grep -q 'type="image/x-panasonic-rw"' /usr/share/mime/packages/*.xml; then
-    printf 'IIU\0\010\0\0\0%064d' 0 >"$work/camera.raw"
-    got_type=$(type_of "$work/camera.raw")
-    [ "$got_type" = image/x-panasonic-rw ] || fail "a camera's .raw file became '$got_type'"
-  fi
-else
-  echo "note: no update-mime-database or gio; the MIME types were not tried on the samples"
 fi
 
 if [ "$failures" -ne 0 ]; then

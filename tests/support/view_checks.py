@@ -7,6 +7,8 @@ library is needed, so the checks run wherever the programs build.
 """
 
 import os
+import re
+import shlex
 import shutil
 import signal
 import struct
@@ -44,6 +46,39 @@ def want_tools(*tools):
     for tool in tools:
         if subprocess.run(["sh", "-c", "command -v " + tool], capture_output=True).returncode:
             skip(tool + " is not installed (tools/install-deps installs it)")
+
+
+def shell_words(*words):
+    """The words as one line of shell, each quoted so that it stays one word: the project may
+    stand in a folder whose path has spaces or quotes."""
+    return " ".join(shlex.quote(str(word)) for word in words)
+
+
+def preload_path(library, work):
+    """A path to the preload library that LD_PRELOAD can carry: it splits its list at spaces
+    and colons, so the library is linked into the test's work folder under a plain name."""
+    plain = re.sub(r"[ :]", "-", os.path.basename(library))
+    link = os.path.join(work, "preload-" + plain)
+    if any(c in link for c in " :"):
+        skip("LD_PRELOAD cannot name %r (a space or colon in the temporary folder)" % link)
+    if not os.path.exists(link):
+        os.symlink(library, link)
+    return link
+
+
+# The marks that begin an image in each of the terminal graphics protocols: kitty's graphics
+# command (ESC _ G, its keys, ';', the data), a sixel image (ESC P, its parameters, 'q') and
+# iTerm2's inline file (ESC ] 1337;File=). The escape byte is optional, so that an image written
+# out as text, where a terminal shows what follows the escape, is found as well as its bytes.
+IMAGE_MARKS = re.compile(r"\x1b?_G(?:[a-zA-Z]=[0-9A-Za-z]*,)*[a-zA-Z]=[0-9A-Za-z]*;"
+                         r"|\x1bP[0-9;]*q|P[0-9;]*q\"[0-9;]+"
+                         r"|\x1b?\]1337;File=")
+
+
+def image_marks(text):
+    """Where the text holds an image's data in a terminal graphics protocol: the marks found
+    (an empty list when there is none)."""
+    return IMAGE_MARKS.findall(text)
 
 
 def wait_until(check, timeout, what, interval=0.1):
@@ -453,7 +488,13 @@ class Tmux:
         return self("display-message", "-p", "-t", name, "#{%s}" % field).strip()
 
     def text(self, name):
-        return self("capture-pane", "-p", "-t", name)
+        """The pane's visible text, each line as the program wrote it: a line that wrapped at
+        the pane's edge is joined again (a long path can make a line wider than the pane)."""
+        return self("capture-pane", "-p", "-J", "-t", name)
+
+    def record(self, name, path):
+        """Keeps every byte the pane's programs write in the file at path."""
+        self("pipe-pane", "-t", name, "cat > " + shlex.quote(path))
 
     def server_pid(self):
         return int(self("display-message", "-p", "#{pid}").strip())
@@ -624,9 +665,10 @@ def settings_written(path):
 
 def restore_shell(command):
     """A pane's command: the program between two records of the terminal's settings; the pane
-    stays afterwards so that its state can be read."""
-    return ("sh -c 'stty -g > before; %s; echo \"exit $?\"; stty -g > after; exec sleep 600'" %
-            command)
+    stays afterwards so that its state can be read. command is a line of shell whose paths are
+    quoted (shell_words)."""
+    return "sh -c " + shlex.quote("stty -g > before; %s; echo \"exit $?\"; stty -g > after; "
+                                  "exec sleep 600" % command)
 
 
 def check_restored(tmux, name, work, exit_code, what, timeout=20):

@@ -63,7 +63,7 @@ TEST_F(Files, TheAttributeByteFollowsTheFilesStatus) {
   fs::create_directory(dir_ / "dir.tga");
   const std::string fifo = (dir_ / "fifo.tga").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  symlink(plain.c_str(), (dir_ / "link.tga").c_str());
+  ASSERT_EQ(symlink(plain.c_str(), (dir_ / "link.tga").c_str()), 0);
   struct Case {
     std::string name;
     bool found;

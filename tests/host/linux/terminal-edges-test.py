@@ -59,7 +59,7 @@ def every_ending_signal(tmux, probe, work):
             if os.path.exists(os.path.join(work, left)):
                 os.remove(os.path.join(work, left))
         # No core files: the status is what counts.
-        tmux.start(name, 80, 24, v.restore_shell("ulimit -c 0; " + probe +
+        tmux.start(name, 80, 24, v.restore_shell("ulimit -c 0; " + v.shell_words(probe) +
                                                  " scene.tga 512 480 keys"), work)
         v.wait_until(lambda: tmux.pane(name, "alternate_on") == "1", 10,
                      "the picture before signal %d" % number)
@@ -74,8 +74,8 @@ def every_ending_signal(tmux, probe, work):
 def stop_and_continue(tmux, probe, work):
     # An interactive shell with job control in the pane.
     tmux.start("jobs", 100, 40, "env PS1='$ ' bash --norc --noprofile -i", work)
-    tmux("send-keys", "-t", "jobs", "stty -g > before; %s scene.tga 512 480 keys" % probe,
-         "Enter")
+    tmux("send-keys", "-t", "jobs",
+         "stty -g > before; %s scene.tga 512 480 keys" % v.shell_words(probe), "Enter")
     want = v.expected_cells(v.probe_picture(512, 480), 100, 40)
     v.wait_for_cells(tmux, "jobs", want, 10, "the picture")
     tmux("send-keys", "-t", "jobs", "C-z")
@@ -104,7 +104,7 @@ def piped_start(tmux, name, command, work, columns=100, rows=40):
     """Starts command in a pane whose every output byte is kept in work/raw."""
     os.mkfifo(os.path.join(work, "go"))
     tmux.start(name, columns, rows, v.restore_shell("read go < go; " + command), work)
-    tmux("pipe-pane", "-t", name, "cat > " + os.path.join(work, "raw"))
+    tmux.record(name, os.path.join(work, "raw"))
     with open(os.path.join(work, "go"), "w") as go:
         go.write("go\n")
 
@@ -116,7 +116,7 @@ def raw_output(work, after=b""):
 
 
 def dumb_terminal(tmux, probe, work):
-    piped_start(tmux, "dumb", "TERM=dumb %s scene.tga 512 480 keys" % probe, work)
+    piped_start(tmux, "dumb", "TERM=dumb %s scene.tga 512 480 keys" % v.shell_words(probe), work)
     v.wait_until(lambda: shell_child(tmux, "dumb", "view-probe"), 10, "the probe")
     time.sleep(0.5)
     tmux("send-keys", "-t", "dumb", "n", "Escape")
@@ -138,7 +138,7 @@ def shell_child(tmux, name, program):
 def hostile_name(tmux, marlet, samples, work):
     shutil.copy(os.path.join(samples, "scene-map.tga"), os.path.join(work, HOSTILE))
     quoted = '"$(printf "x\\033]2;PWNED\\007\\033[2J.tga")"'
-    piped_start(tmux, "hostile", "%s %s" % (marlet, quoted), work)
+    piped_start(tmux, "hostile", "%s %s" % (v.shell_words(marlet), quoted), work)
     v.wait_until(lambda: "exit 0" in tmux.text("hostile"), 10, "marlet's end")
     data = raw_output(work)
     if b"PWNED" not in data or b"\x1b]2" in data or b"\x07" in data:

@@ -46,7 +46,7 @@ def main():
 
 
 def view_and_quit(tmux, pictor, work, scene):
-    tmux.start("view", 120, 50, v.restore_shell(pictor + " scene.tga"), work)
+    tmux.start("view", 120, 50, v.restore_shell(v.shell_words(pictor) + " scene.tga"), work)
     tmux("set-option", "-g", "monitor-bell", "on")
     v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), 20,
                      "the picture on 120 x 50 cells")
@@ -74,8 +74,9 @@ def first_frame_whole(tmux, pictor, work):
     """The picture is first shown once its drawing has stood: one frame that writes each of its
     50 cell lines once, and nothing more until the count's bell."""
     os.mkfifo(os.path.join(work, "go"))
-    tmux.start("first", 120, 50, v.restore_shell("read go < go; " + pictor + " scene.tga"), work)
-    tmux("pipe-pane", "-t", "first", "cat > " + os.path.join(work, "raw"))
+    tmux.start("first", 120, 50, v.restore_shell("read go < go; " + v.shell_words(pictor) +
+                                                 " scene.tga"), work)
+    tmux.record("first", os.path.join(work, "raw"))
     with open(os.path.join(work, "go"), "w") as go:
         go.write("go\n")
     v.wait_until(lambda: b"\a" in raw_bytes(work), 20, "the bell")
@@ -116,7 +117,7 @@ def idle_sleeps(tmux, name):
 def wrong_setting(tmux, pictor, work, scene, value):
     name = "setting-" + value
     tmux.start(name, 120, 50, v.restore_shell("PICTOR_GRAPHICS=%s %s scene.tga 2> err" %
-                                              (value, pictor)), work)
+                                              (value, v.shell_words(pictor))), work)
     v.wait_for_cells(tmux, name, v.expected_cells(v.board_screen(scene), 120, 50), 20,
                      "the picture with PICTOR_GRAPHICS=" + value)
     time.sleep(1)  # the count completes
@@ -137,7 +138,7 @@ def error_in_first_drawing(tmux, pictor, work):
         data = whole.read()
     with open(os.path.join(work, "short.tga"), "wb") as short:
         short.write(data[:18 + 320 * 3 * 100])
-    tmux.start("short", 120, 50, v.restore_shell(pictor + " short.tga 2>&1"), work)
+    tmux.start("short", 120, 50, v.restore_shell(v.shell_words(pictor) + " short.tga 2>&1"), work)
     v.check_restored(tmux, "short", work, 100, "after the run-time I/O error")
     text = tmux.text("short")
     if "run-time I/O error 100" not in text:
@@ -148,7 +149,7 @@ def term_in_first_drawing(tmux, pictor, work):
     # tmux stopped reads nothing, so the first frame, written at the first look at the keyboard
     # after the first drawn row, fills the terminal's buffer (48,000 cells): the viewer waits
     # inside that write, in its first drawing, with half a frame out, when SIGTERM comes.
-    v.term_while_writing(tmux, "term", work, pictor + " scene.tga", "pictor",
+    v.term_while_writing(tmux, "term", work, v.shell_words(pictor) + " scene.tga", "pictor",
                          "after SIGTERM in the drawing")
 
 

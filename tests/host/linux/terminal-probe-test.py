@@ -31,7 +31,8 @@ def main():
 
 
 def keys_and_resize(tmux, probe, work):
-    tmux.start("keys", 120, 50, v.restore_shell(probe + " scene.tga 512 480 keys"), work)
+    tmux.start("keys", 120, 50,
+               v.restore_shell(v.shell_words(probe) + " scene.tga 512 480 keys"), work)
     v.wait_for_cells(tmux, "keys", v.expected_cells(v.probe_picture(512, 480), 120, 50), 10,
                      "the picture on 120 x 50 cells")
     if tmux.pane("keys", "alternate_on") != "1" or tmux.pane("keys", "cursor_flag") != "0":
@@ -55,7 +56,8 @@ def keys_and_resize(tmux, probe, work):
 
 def term_while_drawing(tmux, probe, work):
     # 480 rows, 20 ms each: the drawing lasts about ten seconds.
-    tmux.start("drawing", 100, 40, v.restore_shell(probe + " scene.tga 512 480 keys 20"), work)
+    tmux.start("drawing", 100, 40, v.restore_shell(v.shell_words(probe) +
+                                                    " scene.tga 512 480 keys 20"), work)
     v.wait_until(lambda: tmux.pane("drawing", "alternate_on") == "1", 10, "the picture")
     shell_pid = int(tmux.pane("drawing", "pane_pid"))
     pid = v.wait_until(lambda: v.child_pid(shell_pid, "view-probe"), 10, "the probe's process")
@@ -67,7 +69,7 @@ def term_while_drawing(tmux, probe, work):
 def term_while_writing(tmux, probe, work):
     # tmux stopped reads nothing, so the probe's first frame (48,000 cells) fills the
     # terminal's buffer and the probe waits inside its write, half a frame out.
-    v.term_while_writing(tmux, "writing", work, probe + " scene.tga 512 480 keys 20",
+    v.term_while_writing(tmux, "writing", work, v.shell_words(probe) + " scene.tga 512 480 keys 20",
                          "view-probe", "after SIGTERM mid-frame")
 
 

@@ -45,7 +45,7 @@ def recorded_start(tmux, name, script, work, rows=40):
         out.write(script + "\necho \"exit $?\"; stty -g > after; exec sleep 600\n")
     os.mkfifo(os.path.join(work, "go"))
     tmux.start(name, 100, rows, "sh -c 'stty -g > before; read go < go; . ./script'", work)
-    tmux("pipe-pane", "-t", name, "cat > " + os.path.join(work, "raw"))
+    tmux.record(name, os.path.join(work, "raw"))
     with open(os.path.join(work, "go"), "w") as go:
         go.write("go\n")
 
@@ -110,7 +110,7 @@ def runs_in_a_row(tmux, pictor, marlet, samples, work):
               "%s nonexist.tga\n"
               "for f in scene.tga scene.raw scene.pic; do %s $f < /dev/null; done\n"
               "%s nonexist.tga\n"
-              "echo AFTER" % (pictor, pictor, marlet))
+              "echo AFTER" % tuple(v.shell_words(p) for p in (pictor, pictor, marlet)))
     recorded_start(tmux, "row", script, work, rows=100)
     v.wait_until(lambda: "exit 0" in tmux.text("row"), 60, "the runs' end")
     check_settings(work, "after the runs")
@@ -131,7 +131,8 @@ def esc_in_a_slow_drawing(tmux, pictor, slow_reads, samples, work):
     shutil.copy(os.path.join(samples, "stats-scattered.tga"), work)
     script = ("printf 'BEFORE-1\\nBEFORE-2\\n'\n"
               "env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=%s %s stats-scattered.tga\n"
-              "echo \"status $?\"; echo AFTER" % (slow_reads, pictor))
+              "echo \"status $?\"; echo AFTER" % (v.shell_words(v.preload_path(slow_reads, work)),
+                                                    v.shell_words(pictor)))
     recorded_start(tmux, "slow", script, work)
     v.wait_until(lambda: tmux.pane("slow", "alternate_on") == "1", 30, "the slow drawing")
     tmux("send-keys", "-t", "slow", "Escape")
@@ -154,7 +155,8 @@ def window_run(tmux, pictor, samples, work):
         script = ("printf 'BEFORE-1\\nBEFORE-2\\n'\n"
                   "env DISPLAY=%s ASAN_OPTIONS=%s %s scene.tga\n"
                   "echo \"status $?\"; echo AFTER" %
-                  (x.env["DISPLAY"], x.env["ASAN_OPTIONS"], pictor))
+                  tuple(v.shell_words(word)
+                        for word in (x.env["DISPLAY"], x.env["ASAN_OPTIONS"], pictor)))
         recorded_start(tmux, "window", script, work)
         windows = v.wait_until(lambda: x.windows("Pictor"), 30, "the window")
         if tmux.pane("window", "alternate_on") != "0":

@@ -1,8 +1,10 @@
 // pictor-thumbnailer as the desktop runs it: every QRT, MTV and Pixel sample at several sizes
-// gives a PNG of the picture's own pixels, scaled down by the area filter; a file that cannot
-// be drawn, or an output that cannot be written, leaves nothing behind.
+// gives a PNG of the picture's own pixels, scaled down by the area filter, written into the
+// output in place; a file that cannot be drawn, or an output that cannot be written, leaves
+// nothing behind.
 #include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -234,6 +236,8 @@ TEST(Thumbnailer, AFailureWritesNothing) {
       {"a format the viewer does not read", (kSamples / "scene.raw").string(), "x.png", "out.png",
        1},
       {"no extension", (kSamples / "scene.raw").string(), "scene", "out.png", 1},
+      {"a last extension the viewer does not read", (kSamples / "scene.raw").string(),
+       "scene.raw.bak", "out.png", 1},
       {"an output in a missing folder", (kSamples / "scene.raw").string(), "x.raw", "none/out.png",
        1},
       {"an output that is a folder", (kSamples / "scene.raw").string(), "x.raw", "out.png/", 1},
@@ -245,22 +249,85 @@ TEST(Thumbnailer, AFailureWritesNothing) {
     const std::set<std::string> before = FilesIn(folder.Path);
     const Finished run = Thumbnail(folder.Path, {"-s", "128", c.name, c.output});
     EXPECT_EQ(run.Exit, c.exit) << c.what << ": " << run.Error;
-    EXPECT_NE(run.Error, "") << c.what;
+    EXPECT_EQ(run.Error.rfind("pictor-thumbnailer: ", 0), 0u) << c.what << ": " << run.Error;
     EXPECT_EQ(run.Output, "") << c.what;
     EXPECT_EQ(FilesIn(folder.Path), before) << c.what;
     EXPECT_EQ(Slurp(folder.Path / "out.png"), "the old thumbnail") << c.what;
   }
 }
 
-// A thumbnail written over an old one replaces it whole.
-TEST(Thumbnailer, ReplacesAnOldThumbnail) {
-  Folder folder("replace");
-  fs::copy_file(kSamples / "scene.pic", folder.Path / "scene.pic");
-  std::ofstream(folder.Path / "thumb.png") << "the old thumbnail";
-  const Finished run = Thumbnail(folder.Path, {"-s", "64", "scene.pic", "thumb.png"});
-  ASSERT_EQ(run.Exit, 0) << run.Error;
-  EXPECT_EQ(FilesIn(folder.Path), (std::set<std::string>{"scene.pic", "thumb.png"}));
-  EXPECT_EQ(ReadPng(folder.Path / "thumb.png").Width, 64);
+// The output is written into, whatever names it: an old thumbnail that the caller holds open
+// (as Tumbler does, reading it back through its own descriptor), a link to a file elsewhere
+// (the link stays, its file holds the PNG), a new name, a name of 255 bytes. A two-dot input is
+// of its last extension's format, as the desktop took it.
+TEST(Thumbnailer, WritesIntoTheOutputInPlace) {
+  Folder folder("in-place");
+  Folder elsewhere("in-place-target");
+  fs::copy_file(kSamples / "scene.raw", folder.Path / "holiday.v2.raw");
+  const std::string longName = std::string(251, 'n') + ".png";
+  std::ofstream(folder.Path / "held.png") << "the old thumbnail, longer than nothing";
+  std::ofstream(elsewhere.Path / "target.png") << "the old thumbnail";
+  fs::create_symlink(elsewhere.Path / "target.png", folder.Path / "link.png");
+
+  const int held = open((folder.Path / "held.png").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  struct stat heldBefore {};
+  fstat(held, &heldBefore);
+  for (const std::string& output :
+       {std::string("held.png"), std::string("link.png"), std::string("new.png"), longName}) {
+    const Finished run = Thumbnail(folder.Path, {"-s", "64", "holiday.v2.raw", output});
+    EXPECT_EQ(run.Exit, 0) << output << ": " << run.Error;
+    EXPECT_EQ(run.Error, "") << output;
+  }
+  // The caller's descriptor reads the whole new PNG; the file is the same one.
+  struct stat heldAfter {};
+  fstat(held, &heldAfter);
+  EXPECT_EQ(heldAfter.st_ino, heldBefore.st_ino);
+  std::string throughDescriptor(size_t(heldAfter.st_size), '\0');
+  EXPECT_EQ(pread(held, throughDescriptor.data(), throughDescriptor.size(), 0),
+            ssize_t(throughDescriptor.size()));
+  close(held);
+  EXPECT_EQ(throughDescriptor, Slurp(folder.Path / "new.png"));
+  EXPECT_EQ(throughDescriptor.rfind("\x89PNG\r\n\x1a\n", 0), 0u);
+
+  EXPECT_TRUE(fs::is_symlink(folder.Path / "link.png"));
+  EXPECT_EQ(Slurp(elsewhere.Path / "target.png"), throughDescriptor);
+  EXPECT_EQ(Slurp(folder.Path / longName), throughDescriptor);
+  EXPECT_EQ(ReadPng(folder.Path / "new.png").Width, 64);
+  EXPECT_EQ(FilesIn(folder.Path),
+            (std::set<std::string>{"holiday.v2.raw", "held.png", "link.png", "new.png", longName}));
+}
+
+// What is no regular file, directly or behind a link, is refused with a line that says what it
+// is, and stays as it was: a FIFO is never opened (that would wait for a reader), a device is
+// never written.
+TEST(Thumbnailer, RefusesAnOutputThatIsNoRegularFile) {
+  Folder folder("refused");
+  fs::copy_file(kSamples / "scene.raw", folder.Path / "scene.raw");
+  ASSERT_EQ(mkfifo((folder.Path / "fifo").c_str(), 0600), 0);
+  fs::create_directory(folder.Path / "folder");
+  fs::create_symlink("/dev/null", folder.Path / "device-link");
+  struct Case {
+    std::string output;
+    const char* kind;
+  } cases[] = {
+      {"fifo", "a FIFO"},
+      {"folder", "a folder"},
+      {"/dev/null", "a device"},
+      {"device-link", "a device"},
+  };
+  for (const Case& c : cases) {
+    const Finished run = Thumbnail(folder.Path, {"-s", "64", "scene.raw", c.output});
+    EXPECT_EQ(run.Exit, 1) << c.output;
+    EXPECT_EQ(run.Error, "pictor-thumbnailer: " + c.output + ": the output is " + c.kind +
+                             ", not a regular file\n");
+  }
+  struct stat info {};
+  EXPECT_EQ(stat("/dev/null", &info), 0);
+  EXPECT_TRUE(S_ISCHR(info.st_mode));
+  EXPECT_TRUE(fs::is_fifo(folder.Path / "fifo"));
+  EXPECT_TRUE(fs::is_empty(folder.Path / "folder"));
+  EXPECT_TRUE(fs::is_symlink(folder.Path / "device-link"));
 }
 
 TEST(Thumbnailer, CommandLine) {

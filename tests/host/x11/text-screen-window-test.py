@@ -9,7 +9,11 @@ once after Q, and a wrong value is said in one line and ignored; so is a font th
 read (where a mount namespace can hide it), and the window then closes at Q as without the
 setting.
 
-    text-screen-window-test.py PICTOR MARLET TEXT-SCREEN-SHOT CLOSE-WINDOW DESKTOP-ENTRY
+    text-screen-window-test.py PICTOR MARLET TEXT-SCREEN-SHOT CLOSE-WINDOW DESKTOP-ENTRY.in \
+                               DESKTOP-OPEN.in
+
+The entry and its command are the package's templates, written out as installed with the bin
+folder of the test in the programs' place.
 """
 
 import os
@@ -24,7 +28,7 @@ FONT = "/usr/share/consolefonts/Uni2-VGA16.psf.gz"
 
 
 def main():
-    pictor, marlet, shot, close_window, entry = map(os.path.abspath, sys.argv[1:6])
+    pictor, marlet, shot, close_window, entry, opener = map(os.path.abspath, sys.argv[1:7])
     if not os.path.exists(FONT):
         v.skip("no VGA console font (console-setup-linux)")
     with v.work_directory() as work:
@@ -40,7 +44,7 @@ def main():
         bin_dir = os.path.join(work, "bin")
         os.mkdir(bin_dir)
         os.symlink(os.path.abspath(pictor), os.path.join(bin_dir, "pictor"))
-        exec_line = desktop_exec(entry)
+        exec_line = desktop_exec(entry, opener, bin_dir, work)
         wrong_value(pictor, work)
         x = v.XServer(1280, 1024)
         try:
@@ -52,17 +56,30 @@ def main():
             unreadable_font(x, env, exec_line, work)
         finally:
             x.stop()
+        grown_on_the_screen(bin_dir, exec_line, pictor, shot, work, scene)
     print("text screen window: ok")
 
 
-def desktop_exec(entry):
-    """The desktop entry's Exec line as a list of words, with %f where the file goes."""
+def desktop_exec(entry, opener, bin_dir, work):
+    """The desktop entry's Exec line as a list of words, with %f where the file goes; its
+    command, which must set PICTOR_CONSOLE=window, written out to run bin_dir's pictor."""
+    libexec = os.path.join(work, "libexec")
+    os.makedirs(os.path.join(libexec, "pictor"))
+    with open(opener, encoding="utf-8") as template:
+        script = template.read().replace("@CMAKE_INSTALL_FULL_BINDIR@", bin_dir)
+    if "PICTOR_CONSOLE=window exec" not in script:
+        v.fail("desktop-open does not start pictor with PICTOR_CONSOLE=window")
+    command = os.path.join(libexec, "pictor", "desktop-open")
+    with open(command, "w", encoding="utf-8") as written:
+        written.write(script)
+    os.chmod(command, 0o755)
     with open(entry, encoding="utf-8") as lines:
         for line in lines:
             if line.startswith("Exec="):
-                words = shlex.split(line[len("Exec="):].strip())
-                if "%f" not in words or "PICTOR_CONSOLE=window" not in words:
-                    v.fail("desktop entry: Exec=%s" % line[len("Exec="):].strip())
+                text = line[len("Exec="):].strip().replace("@CMAKE_INSTALL_FULL_LIBEXECDIR@", libexec)
+                words = shlex.split(text)
+                if "%f" not in words or words[0] != command:
+                    v.fail("desktop entry: Exec=%s" % text)
                 return words
     v.fail("desktop entry: no Exec line")
 
@@ -149,6 +166,47 @@ def report_screen(x, env, exec_line, pictor, shot, work, scene):
         x.keys(window, "q")
         holds_until(x, program, window, expected_screen(shot, report), "key", None, 0,
                     "the report after Q")
+
+
+def grown_on_the_screen(bin_dir, exec_line, pictor, shot, work, scene):
+    """Without a window manager a window grows from its corner: on a 3840 x 2160 screen the
+    picture (512 x 480 four times, centred at +896+120) becomes the text screen five times
+    (3600 x 2000), which is moved so that the whole of it shows."""
+    report, _, _ = headless(pictor, ["scene.tga"], work)
+    x = v.XServer(3840, 2160)
+    try:
+        env = dict(x.env, PATH=bin_dir + os.pathsep + x.env.get("PATH", ""))
+        env.pop("PICTOR_CONSOLE", None)
+        sound = os.path.join(work, "tone-large.raw")
+        program = launch(v.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
+        with v.Killed(program):
+            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
+            v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(4), 30,
+                                  "the drawn picture at four times its size")
+            if place(x, window) != (896, 120, 2048, 1920):
+                v.fail("the picture's window at %s, want 2048x1920+896+120" %
+                       (place(x, window),))
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+            x.keys(window, "q")
+            v.wait_for_screenshot(x, window, expected_screen(shot, report).enlarged(5), 30,
+                                  "the report five times its size")
+            left, top, width, height = place(x, window)
+            if (width, height) != (3600, 2000) or not (0 <= left and left + width <= 3840 and
+                                                       0 <= top and top + height <= 2160):
+                v.fail("the text screen at %dx%d%+d%+d, not within the 3840 x 2160 screen" %
+                       (width, height, left, top))
+            x.keys(window, "space")
+            if program.wait(30) != 0:
+                v.fail("the grown text screen: exit status %d" % program.returncode)
+    finally:
+        x.stop()
+
+
+def place(x, window):
+    """(left, top, width, height) of a window on the screen."""
+    got = x.run("xdotool", "getwindowgeometry", "--shell", window)
+    fields = dict(line.split("=", 1) for line in got.stdout.split() if "=" in line)
+    return tuple(int(fields.get(name, -1)) for name in ("X", "Y", "WIDTH", "HEIGHT"))
 
 
 def failure_screens(x, env, exec_line, pictor, marlet, shot, close_window, work):

@@ -1,5 +1,8 @@
 """What the window does on X11 itself: its pixels through shared memory (MIT-SHM) where the
-server has it, and as plain image requests where it has not, the picture the same either way;
+server has it, and as plain image requests where it has not; uploaded at the picture's own size
+and scaled by the server where it has RENDER, and drawn at the window's size where it has not;
+the picture the same pixel for pixel every way, in the whole-factor window and letterboxed in a
+wider one;
 the window names its process (_NET_WM_PID); and a viewer with nothing left to do sleeps: no
 system call at all while it waits for a key, its sound device closed, which opens again for
 the next beeps.
@@ -29,15 +32,17 @@ def main():
     with v.work_directory() as work:
         x = v.XServer(1280, 1024)
         try:
-            shared_memory(x, probe, work, True)
+            pixels(x, probe, work, True, True)
             names_its_process_and_sleeps(x, probe, work)
         finally:
             x.stop()
-        x = v.XServer(1280, 1024, options=["-extension", "MIT-SHM"])
-        try:
-            shared_memory(x, probe, work, False)
-        finally:
-            x.stop()
+        for shm, render, options in [(False, True, ["-extension", "MIT-SHM"]),
+                                     (True, False, ["-extension", "RENDER"])]:
+            x = v.XServer(1280, 1024, options=options)
+            try:
+                pixels(x, probe, work, shm, render)
+            finally:
+                x.stop()
     print("window on X11: ok")
 
 
@@ -62,25 +67,37 @@ def quit_probe(x, program, window, work, what):
                    (what, code, output, err.read()[-2000:]))
 
 
-def shared_memory(x, probe, work, offered):
-    """The picture pixel for pixel; through a shared segment exactly when the server offers
-    MIT-SHM, which the system calls that attach one show."""
+def pixels(x, probe, work, shm, render):
+    """The picture pixel for pixel at twice its size, then letterboxed in a window 76 pixels
+    wider; through a shared segment exactly when the server offers MIT-SHM, which the system
+    calls that attach one show, of the picture's size where the server scales it."""
     trace = os.path.join(work, "shm-trace")
-    what = "with MIT-SHM" if offered else "without MIT-SHM"
-    program = start(x, ["strace", "-f", "-e", "trace=shmat", "-o", trace, probe, "scene.tga",
-                        "512", "480", os.path.join(work, "keys")], work,
+    what = "with%s MIT-SHM, with%s RENDER" % ("" if shm else "out", "" if render else "out")
+    program = start(x, ["strace", "-f", "-e", "trace=shmget,shmat", "-o", trace, probe,
+                        "scene.tga", "512", "480", os.path.join(work, "keys")], work,
                     os.path.join(work, "tone.raw"))
     with v.Killed(program):
         window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
-        v.wait_for_screenshot(x, window, v.probe_picture(512, 480).enlarged(2), 20,
-                              "the picture at twice its size " + what)
+        twice = v.probe_picture(512, 480).enlarged(2)
+        v.wait_for_screenshot(x, window, twice, 20, "the picture at twice its size " + what)
+        x.run("xdotool", "windowsize", "--sync", window, "1100", "960")
+        bar = bytes(38 * 3)
+        wide = v.Picture(1100, 960, b"".join(
+            bar + twice.rgb[y * 1024 * 3:(y + 1) * 1024 * 3] + bar for y in range(960)))
+        v.wait_for_screenshot(x, window, wide, 20, "the picture letterboxed in 1100 x 960 " + what)
         quit_probe(x, program, window, work, what)
     with open(trace) as calls:
-        attached = sum(1 for line in calls if re.search(r"\bshmat\(", line))
-    if offered and attached == 0:
+        lines = calls.read().splitlines()
+    attached = sum(1 for line in lines if re.search(r"\bshmat\(", line))
+    segments = [int(m.group(1)) for m in
+                (re.search(r"\bshmget\(IPC_PRIVATE, (\d+)", line) for line in lines) if m]
+    if shm and attached == 0:
         v.fail("the window's pixels do not go through shared memory where the server has it")
-    if not offered and attached != 0:
+    if not shm and attached != 0:
         v.fail("the window attaches shared memory that the server does not offer")
+    want = 512 * 480 * 4 if render else 1024 * 960 * 4
+    if shm and (not segments or segments[0] != want):
+        v.fail("%s: the first segment is %s bytes, want %d" % (what, segments[:1], want))
 
 
 def names_its_process_and_sleeps(x, probe, work):

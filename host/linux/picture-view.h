@@ -1,0 +1,78 @@
+// Where the picture goes: one small surface, one implementation for each place, all made once
+// as the program starts (MakeViews, the one place that knows which are built in).
+//
+//   the window        the X11 window (window-view.cpp, host/x11/window.h), with its tone
+//                     through SDL2 (host/sdl/window-tone.h)
+//   the text screen   the PC's text screen in that window, after the picture or alone
+//                     (console-screen.h); it takes over the picture's window where one is open
+//   the terminal      the picture on the terminal (terminal-view.h)
+//   none              no view: nothing is shown (headless)
+//
+// linux-output.cpp picks one of them at the first picture and drives it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/present/pacing/refresh-pace.h"
+
+// The last show of a view: when it began, how long it was busy (the time the process was
+// stopped not counted), and whether the process was stopped and continued since it began.
+struct ShowTimes {
+  int64_t Began = 0;
+  int64_t Busy = 0;
+  bool StoppedSince = false;
+};
+
+class PictureView {
+ public:
+  virtual ~PictureView() = default;
+  virtual PacedView Paced() const = 0;
+  // Made ready, hidden, while a first picture of this size is drawn.
+  virtual void Prepare(int width, int height) {
+    (void)width;
+    (void)height;
+  }
+  // Opens on a picture of this size; false with the reason in a few words, or with none where
+  // the view has nothing to show on (a dumb terminal). A view that is open stays open.
+  virtual bool Open(int width, int height, std::string& reason) = 0;
+  // Shows a picture, 3 bytes a pixel, rows top to bottom.
+  virtual void Show(const uint8_t* rgb, int width, int height) = 0;
+  virtual ShowTimes LastShow() const = 0;
+  virtual bool NeedsRedraw() = 0;  // resized, continued: the picture again
+  virtual void Close() = 0;
+  // The keys typed into the view, a descriptor that becomes readable when it has something to
+  // say (-1: none), and whether something waits already.
+  virtual void GatherKeys(std::basic_string<uint8_t>& keys) { (void)keys; }
+  virtual int EventFd() { return -1; }
+  virtual bool EventsQueued() { return false; }
+};
+
+// The window's tone: a square wave for as long as it is on (host/sdl/window-tone.h).
+class ViewTone {
+ public:
+  virtual ~ViewTone() = default;
+  virtual bool Open() = 0;  // false without a sound device
+  virtual void On(uint16_t hertz) = 0;
+  virtual void Off() = 0;
+  virtual void Close() = 0;
+};
+
+struct Views {
+  std::unique_ptr<PictureView> window;      // null where no window can be had
+  std::unique_ptr<PictureView> textScreen;  // null without the window
+  std::unique_ptr<PictureView> terminal;    // null without a terminal for the picture
+  std::unique_ptr<ViewTone> tone;           // null without the window's audio
+};
+
+// The views this build and environment can have: the window where Xlib's headers were found
+// and a display is named (the display asked at once where askDisplay: a picture is coming),
+// the terminal where there is one for the picture. title: the window's.
+Views MakeViews(const std::string& title, bool askDisplay);
+// The window's implementations, where the build has them (window-view.cpp, window-tone-view.cpp).
+std::unique_ptr<PictureView> MakeWindowView(const std::string& title);
+std::unique_ptr<PictureView> MakeTextScreenView(const std::string& title);
+std::unique_ptr<ViewTone> MakeWindowTone();
+// The terminal's (views.cpp).
+std::unique_ptr<PictureView> MakeTerminalView();

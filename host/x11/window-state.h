@@ -1,0 +1,28 @@
+// The picture's window as the window's files share it (window.cpp makes, sizes and closes it;
+// window-events.cpp follows what the server says of it). One window at a time; the connection
+// it is on is x11-connection.h's, its pixels window-image.h's.
+#pragma once
+
+#include <string>
+
+#include "host/x11/x11-library.h"
+
+struct PictureWindow {
+  Window window = 0;  // 0 without a window
+  GC gc = nullptr;
+  std::string title;
+  bool hidden = false;     // made by the start, not yet shown
+  bool destroyed = false;  // by another client: it counts as closed, and nothing more is drawn
+  bool closeReported = false;
+  bool mapped = false;
+  unsigned long mapSerial = 0;              // the serial of the map's notice
+  unsigned long putSerial = 0;              // the request that last put the whole picture; 0 before
+  int width = 0, height = 0;                // the window's size, as last asked for or told
+  int pictureWidth = 0, pictureHeight = 0;  // the frame size the window's size was chosen for
+  int chosenWidth = 0, chosenHeight = 0;
+  // Once the user has sized the window it keeps that size; until then a frame of another
+  // size gets the window its own whole-factor size.
+  bool userSized = false;
+  bool needsRedraw = false;
+};
+extern PictureWindow Win;
