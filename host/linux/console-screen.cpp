@@ -23,18 +23,6 @@ struct ConsoleScreenState {
 };
 ConsoleScreenState console;
 
-// The program's own name, for its lines on standard error.
-std::string ProgramName() {
-  const std::string_view path = ExecutablePath();
-  return std::string(path.substr(path.rfind('/') + 1));
-}
-
-// One line of the host's own on standard error, after what standard output holds.
-void SayLine(const std::string& line) {
-  FlushStandardOutput();
-  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
-  std::fflush(stderr);
-}
 }  // namespace
 
 void StartConsoleScreen() {
@@ -45,8 +33,8 @@ void StartConsoleScreen() {
     console.asked = true;
     return;
   }
-  SayLine("PICTOR_CONSOLE=" + ConsoleNameText(ConsoleStream::Error, asked.substr(0, 255)) +
-          " is not window; the texts go to the streams alone");
+  SayProgramLine("PICTOR_CONSOLE=" + ConsoleNameText(ConsoleStream::Error, asked.substr(0, 255)) +
+                 " is not window; the texts go to the streams alone");
 }
 
 bool ConsoleScreenAsked() {
@@ -80,7 +68,7 @@ const RgbPicture* ConsoleScreenPicture() {
     console.font = LoadPsfFont(kVgaFontPath, console.vgaFont, error) ? 1 : -1;
     if (console.font < 0) {
       console.asked = false;
-      SayLine("cannot read the text screen's font, " + error + "; no text screen");
+      SayProgramLine("cannot read the text screen's font, " + error + "; no text screen");
       return nullptr;
     }
   }

@@ -63,6 +63,15 @@ void FlushStandardOutput() {
   if (const int failed = TryFlushStandardOutput()) StandardOutputFailed(failed);
 }
 
+void SayProgramLine(std::string_view line) {
+  const std::string_view path = ExecutablePath();
+  const std::string_view program = path.substr(path.rfind('/') + 1);
+  FlushStandardOutput();
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(program.size()), program.data(),
+               static_cast<int>(line.size()), line.data());
+  std::fflush(stderr);
+}
+
 ConsoleCharset LocaleCharset() {
   if (!console.charsetKnown) {
     // The locale is asked for its character set and then put back to C, so that no library

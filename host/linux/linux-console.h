@@ -18,6 +18,10 @@ void FlushStandardOutput();
 // The same, giving 0 or the failing write's error number, for the ways out that report an error
 // of their own.
 int TryFlushStandardOutput();
+// The host's own line on standard error: the program's name, a colon, a blank and the line,
+// after what standard output holds (FlushStandardOutput: a failure there ends the program as
+// any write of it would), written out at once.
+void SayProgramLine(std::string_view line);
 // The locale's character set, read once (LC_CTYPE from the environment).
 ConsoleCharset LocaleCharset();
 // The user's bytes as ConsoleBytes writes them to stream: control characters as ? on a terminal.

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "host/linux/console-screen.h"
+#include "host/linux/linux-console.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/picture-view.h"
@@ -64,17 +65,17 @@ bool Showing(const std::unique_ptr<PictureView>& view) {
   return view != nullptr && output.view == view.get();
 }
 
+// The window has been taken away: none is opened again in this run, nor said to be missing.
+void DropWindow() {
+  output.views.window.reset();
+  output.views.textScreen.reset();
+}
+
 // The window could not be had: one line says why, and the run goes on as if no display were
 // named; no display will answer later in this run either.
 void WindowUnavailable(const std::string& reason) {
-  const std::string_view path = ExecutablePath();
-  const size_t slash = path.rfind('/');
-  const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  std::fflush(stdout);  // in order; a failure shows again at the checked flush of the end
-  std::fprintf(stderr, "%s: %s; no window\n", name.c_str(), reason.c_str());
-  std::fflush(stderr);
-  output.views.window.reset();
-  output.views.textScreen.reset();
+  SayProgramLine(reason + "; no window");
+  DropWindow();
 }
 
 void OpenView() {
@@ -204,7 +205,8 @@ void OutputTextMode() {
     output.toneState = 0;
     // The PC's text screen, where it is asked for and its font can be read, takes the window.
     std::string reason;
-    const RgbPicture* screen = ConsoleScreenAsked() ? ConsoleScreenPicture() : nullptr;
+    const bool gone = output.view->Gone();
+    const RgbPicture* screen = ConsoleScreenAsked() && !gone ? ConsoleScreenPicture() : nullptr;
     if (screen != nullptr && output.views.textScreen->Open(screen->Width, screen->Height, reason)) {
       output.view = output.views.textScreen.get();
       output.textScreen = true;
@@ -212,6 +214,7 @@ void OutputTextMode() {
     } else {
       output.view->Close();
     }
+    if (gone) DropWindow();
   }
   if (Showing(output.views.terminal)) output.view->Close();
   if (!output.textScreen) output.view = nullptr;
@@ -301,9 +304,10 @@ void OutputHoldTextScreen() {
   }
   if (!output.textScreen) return;
   if (ConsoleScreenChanged()) ShowTextScreen();  // the last words
-  // Keys typed before the screen showed its last words do not end it.
+  // Keys typed before the screen showed its last words do not end it; a window that has gone
+  // meanwhile does.
   while (KeyWaiting()) ReadKey();
-  ReadKey();
+  if (!output.view->Gone()) ReadKey();
   output.view->Close();
   output.view = nullptr;
   output.textScreen = false;

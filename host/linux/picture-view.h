@@ -41,6 +41,9 @@ class PictureView {
   virtual void Show(const uint8_t* rgb, int width, int height) = 0;
   virtual ShowTimes LastShow() const = 0;
   virtual bool NeedsRedraw() = 0;  // resized, continued: the picture again
+  // Taken away from the program (a window destroyed by another client, its display gone):
+  // nothing more can be shown in it, and no window is opened again in this run.
+  virtual bool Gone() { return false; }
   virtual void Close() = 0;
   // The keys typed into the view, a descriptor that becomes readable when it has something to
   // say (-1: none), and whether something waits already.

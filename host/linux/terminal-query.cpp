@@ -36,15 +36,8 @@ Graphics GraphicsAsked() {
   const std::string_view value = Variable("PICTOR_GRAPHICS");
   const Graphics asked = GraphicsNamed(value);
   if (asked != Graphics::None || value.empty()) return asked;
-  const std::string_view path = ExecutablePath();
-  const std::string_view program = path.substr(path.rfind('/') + 1);
-  const std::string shown = ConsoleNameText(ConsoleStream::Error, value.substr(0, 255));
-  FlushStandardOutput();  // in the order the program wrote them
-  std::fprintf(stderr,
-               "%.*s: PICTOR_GRAPHICS=%s is not kitty, iterm2, sixels or symbols; choosing from "
-               "the terminal\n",
-               static_cast<int>(program.size()), program.data(), shown.c_str());
-  std::fflush(stderr);
+  SayProgramLine("PICTOR_GRAPHICS=" + ConsoleNameText(ConsoleStream::Error, value.substr(0, 255)) +
+                 " is not kitty, iterm2, sixels or symbols; choosing from the terminal");
   return Graphics::None;
 }
 

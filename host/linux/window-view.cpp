@@ -23,6 +23,7 @@ class WindowView : public PictureView {
   }
   ShowTimes LastShow() const override { return shown_; }
   bool NeedsRedraw() override { return WindowNeedsRedraw(); }
+  bool Gone() override { return WindowGone(); }
   void Close() override {
     if (windowOpen) CloseWindow();
     windowOpen = false;

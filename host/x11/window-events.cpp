@@ -27,9 +27,15 @@ void Exposed(const XExposeEvent& event) {
   if (width > 0 && height > 0) PutImageArea(x, y, width, height);
 }
 
+// Each close request is an Esc of its own: the picture's, then the text screen's in the same
+// window. A window that has gone (destroyed, its connection lost) says so once.
 void ReportClose(std::basic_string<uint8_t>& keys) {
-  if (!Win.closeReported) keys.push_back(0x1B);
-  Win.closeReported = true;
+  keys.push_back(0x1B);
+}
+
+void ReportGone(std::basic_string<uint8_t>& keys) {
+  if (!Win.goneReported) keys.push_back(0x1B);
+  Win.goneReported = true;
 }
 
 void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
@@ -97,7 +103,11 @@ void PumpWindowEvents(std::basic_string<uint8_t>& keys) {
     if (Conn.lost) break;
     HandleEvent(event, keys);
   }
-  if (Win.destroyed || Conn.lost) ReportClose(keys);
+  if (Win.destroyed || Conn.lost) ReportGone(keys);
+}
+
+bool WindowGone() {
+  return Win.window != 0 && (Win.destroyed || Conn.lost);
 }
 
 int WindowEventFd() {

@@ -11,9 +11,9 @@ struct PictureWindow {
   Window window = 0;  // 0 without a window
   GC gc = nullptr;
   std::string title;
-  bool hidden = false;     // made by the start, not yet shown
-  bool destroyed = false;  // by another client: it counts as closed, and nothing more is drawn
-  bool closeReported = false;
+  bool hidden = false;        // made by the start, not yet shown
+  bool destroyed = false;     // by another client: it counts as closed, and nothing more is drawn
+  bool goneReported = false;  // the Esc of a window gone has been given
   bool mapped = false;
   unsigned long mapSerial = 0;              // the serial of the map's notice
   unsigned long putSerial = 0;              // the request that last put the whole picture; 0 before

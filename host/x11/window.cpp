@@ -192,7 +192,7 @@ bool MakeWindow(const std::string& title, int width, int height) {
   Win.height = Win.chosenHeight;
   Win.pictureWidth = width;
   Win.pictureHeight = height;
-  Win.destroyed = Win.closeReported = Win.mapped = Win.userSized = false;
+  Win.destroyed = Win.goneReported = Win.mapped = Win.userSized = false;
   Win.needsRedraw = false;
   Win.putSerial = Win.mapSerial = 0;
   SetProperties(x, y);

@@ -25,14 +25,16 @@
 //   WaitInWindow        sleeps until the window has something to say, at most timeoutMs
 //                       (-1: without limit), then gathers its keys: the wait for a key or the
 //                       window's closing of a view that has nothing else to do
+//   WindowGone          another client has destroyed the window or its connection is lost
+//                       (xkill, the server's end): nothing more can be shown in it
 //   CloseWindow         closes the window; the connection stays for a later one
 //
 // Keys (window-keys.h): characters as typed (code page 437), Esc 1Bh, Enter 0Dh, Backspace
 // 08h, Tab 09h, Ctrl with a letter its control code; keys without a character (cursor, editing
 // and function keys) 0 followed by the PC scan code. No input method: Compose and dead-key
-// sequences are not taken. Closing the window (WM_DELETE_WINDOW) counts as Esc, and so does
-// another client destroying it or the display going away. Nothing of Xlib's own complaints
-// reaches standard output or standard error.
+// sequences are not taken. Each closing of the window (WM_DELETE_WINDOW) counts as an Esc, and
+// another client destroying it or the display going away as one Esc. Nothing of Xlib's own
+// complaints reaches standard output or standard error.
 #pragma once
 
 #include <cstdint>
@@ -46,4 +48,5 @@ void PumpWindowEvents(std::basic_string<uint8_t>& keys);
 int WindowEventFd();
 bool WindowEventsQueued();
 void WaitInWindow(int timeoutMs, std::basic_string<uint8_t>& keys);
+bool WindowGone();
 void CloseWindow();

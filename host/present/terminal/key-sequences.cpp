@@ -1,5 +1,7 @@
 #include "host/present/terminal/key-sequences.h"
 
+#include "host/present/console/pc-keys.h"
+
 namespace {
 constexpr uint8_t kEsc = 0x1B;
 
@@ -8,25 +10,25 @@ constexpr uint8_t kEsc = 0x1B;
 uint8_t ScanCodeOfLetter(char final) {
   switch (final) {
     case 'A':
-      return 0x48;  // up
+      return PcScan(PcKey::Up);
     case 'B':
-      return 0x50;  // down
+      return PcScan(PcKey::Down);
     case 'C':
-      return 0x4D;  // right
+      return PcScan(PcKey::Right);
     case 'D':
-      return 0x4B;  // left
+      return PcScan(PcKey::Left);
     case 'H':
-      return 0x47;  // home
+      return PcScan(PcKey::Home);
     case 'F':
-      return 0x4F;  // end
+      return PcScan(PcKey::End);
     case 'P':
-      return 0x3B;  // F1
+      return PcScan(PcKey::F1);
     case 'Q':
-      return 0x3C;  // F2
+      return PcScan(PcKey::F2);
     case 'R':
-      return 0x3D;  // F3
+      return PcScan(PcKey::F3);
     case 'S':
-      return 0x3E;  // F4
+      return PcScan(PcKey::F4);
     default:
       return 0;
   }
@@ -36,42 +38,34 @@ uint8_t ScanCodeOfNumber(int number) {
   switch (number) {
     case 1:
     case 7:
-      return 0x47;  // home
+      return PcScan(PcKey::Home);
     case 2:
-      return 0x52;  // insert
+      return PcScan(PcKey::Insert);
     case 3:
-      return 0x53;  // delete
+      return PcScan(PcKey::Delete);
     case 4:
     case 8:
-      return 0x4F;  // end
+      return PcScan(PcKey::End);
     case 5:
-      return 0x49;  // page up
+      return PcScan(PcKey::PageUp);
     case 6:
-      return 0x51;  // page down
+      return PcScan(PcKey::PageDown);
     case 11:
-      return 0x3B;  // F1 to F5
     case 12:
-      return 0x3C;
     case 13:
-      return 0x3D;
     case 14:
-      return 0x3E;
     case 15:
-      return 0x3F;
+      return PcScan(static_cast<PcKey>(static_cast<int>(PcKey::F1) + number - 11));  // F1-F5
     case 17:
-      return 0x40;  // F6 to F10
     case 18:
-      return 0x41;
     case 19:
-      return 0x42;
     case 20:
-      return 0x43;
     case 21:
-      return 0x44;
+      return PcScan(static_cast<PcKey>(static_cast<int>(PcKey::F6) + number - 17));  // F6-F10
     case 23:
-      return 0x85;  // F11, F12
+      return PcScan(PcKey::F11);
     case 24:
-      return 0x86;
+      return PcScan(PcKey::F12);
     default:
       return 0;
   }

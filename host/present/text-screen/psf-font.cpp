@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/present/console/cp437.h"
+#include "host/present/console/utf8.h"
 
 namespace {
 constexpr uint8_t kPsf1Magic[2] = {0x36, 0x04};
@@ -57,31 +58,6 @@ void ReadPsf1Table(std::span<const uint8_t> table, PsfFont& font) {
   }
 }
 
-// One UTF-8 character at table[at]; its length in step (1 for a byte that starts none).
-uint32_t Utf8At(std::span<const uint8_t> table, size_t at, size_t& step) {
-  const uint8_t lead = table[at];
-  step = 1;
-  int length = 0;
-  uint32_t value = 0;
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07;
-  } else {
-    return kReplacement;
-  }
-  if (at + length > table.size()) return kReplacement;
-  for (int i = 1; i < length; ++i) {
-    if ((table[at + i] & 0xC0) != 0x80) return kReplacement;
-    value = value << 6 | (table[at + i] & 0x3F);
-  }
-  step = size_t(length);
-  return value;
-}
-
 void ReadPsf2Table(std::span<const uint8_t> table, PsfFont& font) {
   uint32_t glyph = 0;
   bool sequence = false;
@@ -96,10 +72,10 @@ void ReadPsf2Table(std::span<const uint8_t> table, PsfFont& font) {
       sequence = true;
       ++at;
     } else {
-      size_t step = 1;
-      const uint32_t codePoint = Utf8At(table, at, step);
-      if (!sequence && codePoint != kReplacement) Map(font, codePoint, glyph);
-      at += step;
+      uint32_t codePoint = 0;
+      const std::string_view text(reinterpret_cast<const char*>(table.data()), table.size());
+      if (NextCodePoint(text, at, codePoint, Utf8Form::ByPattern) && !sequence)
+        Map(font, codePoint, glyph);
     }
   }
 }

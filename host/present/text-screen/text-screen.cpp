@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/present/console/cp437.h"
+#include "host/present/console/utf8.h"
 
 namespace {
 constexpr uint8_t kBlank = 0x20;
@@ -63,30 +64,13 @@ std::string TextScreenNameBytes(std::string_view bytes) {
   std::string shown;
   size_t at = 0;
   while (at < bytes.size()) {
-    const uint8_t lead = static_cast<uint8_t>(bytes[at]);
-    int length = lead < 0x80             ? 1
-                 : (lead & 0xE0) == 0xC0 ? 2
-                 : (lead & 0xF0) == 0xE0 ? 3
-                 : (lead & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    uint32_t codePoint = length == 1   ? lead
-                         : length == 2 ? lead & 0x1F
-                         : length == 3 ? lead & 0x0F
-                                       : lead & 0x07;
-    bool valid = length > 0 && at + length <= bytes.size();
-    for (int i = 1; valid && i < length; ++i) {
-      const uint8_t next = static_cast<uint8_t>(bytes[at + i]);
-      valid = (next & 0xC0) == 0x80;
-      codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    if (!valid) {
+    uint32_t codePoint = 0;
+    if (!NextCodePoint(bytes, at, codePoint, Utf8Form::ByPattern)) {
       shown.push_back('?');  // one ? for a byte that starts no character
-      ++at;
       continue;
     }
     const uint8_t byte = codePoint < 0x20 || codePoint == 0x7F ? 0 : Cp437OfCodePoint(codePoint);
     shown.push_back(byte != 0 ? static_cast<char>(byte) : '?');
-    at += size_t(length);
   }
   return shown;
 }

@@ -1,6 +1,7 @@
 #include "host/present/window/window-keys.h"
 
 #include "host/present/console/cp437.h"
+#include "host/present/console/pc-keys.h"
 
 namespace {
 // Keysyms of the keys with a code of their own (the X protocol's numbers).
@@ -9,39 +10,39 @@ constexpr uint32_t kLeftTab = 0xFE20;  // what Shift-Tab gives on most keyboard 
 constexpr uint32_t kKeypadEnter = 0xFF8D;
 
 constexpr WindowScanKey kScanKeys[] = {
-    {0xFFBE, 0x3B},  // F1
-    {0xFFBF, 0x3C},  // F2
-    {0xFFC0, 0x3D},  // F3
-    {0xFFC1, 0x3E},  // F4
-    {0xFFC2, 0x3F},  // F5
-    {0xFFC3, 0x40},  // F6
-    {0xFFC4, 0x41},  // F7
-    {0xFFC5, 0x42},  // F8
-    {0xFFC6, 0x43},  // F9
-    {0xFFC7, 0x44},  // F10
-    {0xFFC8, 0x85},  // F11
-    {0xFFC9, 0x86},  // F12
-    {0xFF50, 0x47},  // Home
-    {0xFF52, 0x48},  // Up
-    {0xFF55, 0x49},  // Page Up (Prior)
-    {0xFF51, 0x4B},  // Left
-    {0xFF53, 0x4D},  // Right
-    {0xFF57, 0x4F},  // End
-    {0xFF54, 0x50},  // Down
-    {0xFF56, 0x51},  // Page Down (Next)
-    {0xFF63, 0x52},  // Insert
-    {0xFFFF, 0x53},  // Delete
+    {0xFFBE, PcScan(PcKey::F1)},        // F1
+    {0xFFBF, PcScan(PcKey::F2)},        // F2
+    {0xFFC0, PcScan(PcKey::F3)},        // F3
+    {0xFFC1, PcScan(PcKey::F4)},        // F4
+    {0xFFC2, PcScan(PcKey::F5)},        // F5
+    {0xFFC3, PcScan(PcKey::F6)},        // F6
+    {0xFFC4, PcScan(PcKey::F7)},        // F7
+    {0xFFC5, PcScan(PcKey::F8)},        // F8
+    {0xFFC6, PcScan(PcKey::F9)},        // F9
+    {0xFFC7, PcScan(PcKey::F10)},       // F10
+    {0xFFC8, PcScan(PcKey::F11)},       // F11
+    {0xFFC9, PcScan(PcKey::F12)},       // F12
+    {0xFF50, PcScan(PcKey::Home)},      // Home
+    {0xFF52, PcScan(PcKey::Up)},        // Up
+    {0xFF55, PcScan(PcKey::PageUp)},    // Page Up (Prior)
+    {0xFF51, PcScan(PcKey::Left)},      // Left
+    {0xFF53, PcScan(PcKey::Right)},     // Right
+    {0xFF57, PcScan(PcKey::End)},       // End
+    {0xFF54, PcScan(PcKey::Down)},      // Down
+    {0xFF56, PcScan(PcKey::PageDown)},  // Page Down (Next)
+    {0xFF63, PcScan(PcKey::Insert)},    // Insert
+    {0xFFFF, PcScan(PcKey::Delete)},    // Delete
     // The keypad without Num Lock; with it, its keys type digits and a point.
-    {0xFF95, 0x47},  // KP_Home
-    {0xFF97, 0x48},  // KP_Up
-    {0xFF9A, 0x49},  // KP_Prior
-    {0xFF96, 0x4B},  // KP_Left
-    {0xFF98, 0x4D},  // KP_Right
-    {0xFF9C, 0x4F},  // KP_End
-    {0xFF99, 0x50},  // KP_Down
-    {0xFF9B, 0x51},  // KP_Next
-    {0xFF9E, 0x52},  // KP_Insert
-    {0xFF9F, 0x53},  // KP_Delete
+    {0xFF95, PcScan(PcKey::Home)},      // KP_Home
+    {0xFF97, PcScan(PcKey::Up)},        // KP_Up
+    {0xFF9A, PcScan(PcKey::PageUp)},    // KP_Prior
+    {0xFF96, PcScan(PcKey::Left)},      // KP_Left
+    {0xFF98, PcScan(PcKey::Right)},     // KP_Right
+    {0xFF9C, PcScan(PcKey::End)},       // KP_End
+    {0xFF99, PcScan(PcKey::Down)},      // KP_Down
+    {0xFF9B, PcScan(PcKey::PageDown)},  // KP_Next
+    {0xFF9E, PcScan(PcKey::Insert)},    // KP_Insert
+    {0xFF9F, PcScan(PcKey::Delete)},    // KP_Delete
 };
 
 // The keypad's character keys (with Num Lock): keysym and character.
@@ -108,7 +109,7 @@ void WindowKeyCodes(uint32_t keysym, bool shift, bool control, bool alt,
     case kLeftTab:
       if (shift || keysym == kLeftTab) {
         codes.push_back(0);
-        codes.push_back(0x0F);
+        codes.push_back(PcScan(PcKey::ShiftTab));
       } else {
         codes.push_back(0x09);
       }

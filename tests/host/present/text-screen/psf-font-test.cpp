@@ -147,6 +147,20 @@ TEST(PsfFont, Psf2WithAUtf8TableAndWideGlyphs) {
   EXPECT_FALSE(PsfGlyphBit(font, 2, 8, 1));
 }
 
+// A PSF2 font's own replacement character (U+FFFD in its UTF-8 table) stands in for what it
+// lacks, before "?".
+TEST(PsfFont, Psf2ReplacementCharacterStandsIn) {
+  const std::string table =
+      "A\xFF"
+      "\xEF\xBF\xBD\xFF"
+      "?\xFF";
+  PsfFont font;
+  std::string error;
+  ASSERT_TRUE(ParsePsfFont(Psf2(3, 8, 8, table), font, error)) << error;
+  EXPECT_EQ(font.Cp437Glyph['A'], 0u);
+  EXPECT_EQ(font.Cp437Glyph['Z'], 1u);
+}
+
 TEST(PsfFont, WithoutATableTheGlyphsAreInCodePage437Order) {
   PsfFont font;
   std::string error;
