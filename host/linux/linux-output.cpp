@@ -51,6 +51,7 @@ struct OutputState {
   int64_t lookedChangeNanos = 0;
   int64_t graphicsNanos = -1;  // when a graphics mode was first seen with no view open, or -1
   bool keySince = false;       // a key was read since the last show began
+  bool showNow = false;        // the picture is shown whatever the pace says
 
   // Keys typed in the window, oldest first.
   std::basic_string<uint8_t> windowKeys;
@@ -167,7 +168,7 @@ void OutputPoll() {
     }
   }
   const RefreshPace pace = PaceNow();
-  if (NextRefreshDue(pace) > now) return;
+  if (!output.showNow && NextRefreshDue(pace) > now) return;
   if (pace.Changed) {
     output.decoded = true;
     output.decodedChange = change;
@@ -181,6 +182,13 @@ void OutputPoll() {
   output.view->Show(output.frame.Rgb.data(), output.frame.Width, output.frame.Height);
   // The time a refresh takes is no time in which the drawing could have gone on.
   output.lookedChangeNanos = MonotonicNanos();
+}
+
+void OutputShowPending() {
+  if (output.view != nullptr) return;
+  output.showNow = true;
+  OutputPoll();
+  output.showNow = false;
 }
 
 bool OutputWindowOpen() {

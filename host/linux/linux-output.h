@@ -13,7 +13,10 @@
 // At program start; opens nothing yet. The window's title: the program's name, then the file's.
 // A program that shows pictures has the display asked at once, where one is named.
 void StartOutput(std::string_view program, std::string_view fileName, bool showsPictures);
-void OutputPoll();                  // may open the view, refresh it, gather window keys
+void OutputPoll();  // may open the view, refresh it, gather window keys
+// A picture drawn but not yet shown (it has not stood long enough) is shown now: the beeps
+// sound where it stands, in its window or on its terminal, however quickly they follow it.
+void OutputShowPending();
 bool OutputWindowOpen();            // or about to: headless standard input is not read
 bool OutputTakeKey(uint8_t& code);  // the next key code typed in the window
 void OutputKeyRead();               // the program read a key: what it changes is shown at once

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 
 void SpeakerOn(uint16_t hertz) {
+  OutputShowPending();
   if (OutputToneAvailable()) {
     OutputTone(hertz, true);
   } else if (PictureTerminal() >= 0) {

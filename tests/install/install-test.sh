@@ -177,6 +177,14 @@ if have man && [ -s "$work/marlet.txt" ]; then
   fi
 fi
 
+if have appstreamcli; then
+  complaints=$(appstreamcli validate --no-net --pedantic \
+    "$usr/share/metainfo/org.example.pictor.metainfo.xml" 2>&1) ||
+    fail "appstreamcli validate: $complaints"
+else
+  echo "note: no appstreamcli; the metainfo was not validated"
+fi
+
 if have desktop-file-validate; then
   complaints=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$complaints" ] ||
     fail "desktop-file-validate: $complaints"
