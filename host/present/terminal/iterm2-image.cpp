@@ -31,7 +31,7 @@ bool LoadPng() {
   if (library == nullptr) return false;
   PngFunctions functions;
   bool all = true;
-#define PICTOR_PNG_LOAD(name)                                                               \
+#define PICTOR_PNG_LOAD(name)                                                                \
   functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, "png_" #name)); \
   all = all && functions.name != nullptr;
   PICTOR_PNG_FUNCTIONS(PICTOR_PNG_LOAD)

@@ -80,7 +80,7 @@ struct Size {
   size_t stridePad;  // bytes past each row's end
 };
 // One pixel, one chunk, many chunks, rows with bytes past their end.
-const Size kSizes[] = {{1, 1, 1, 1, 0},      {3, 2, 1, 1, 3},         {24, 32, 3, 2, 0},
+const Size kSizes[] = {{1, 1, 1, 1, 0},       {3, 2, 1, 1, 3},         {24, 32, 3, 2, 0},
                        {512, 480, 57, 24, 0}, {1000, 999, 111, 50, 1}, {77, 5, 9, 1, 2}};
 
 // Mostly smooth with some noise, so that the data both compresses and spans chunks.
