@@ -3,7 +3,9 @@
 // whole factor that fits the display's work area, resizable, the frame letterboxed in it with
 // its aspect kept, nearest pixel. The pixels go to the X server through shared memory (MIT-SHM)
 // where the server has it and can attach the program's memory, else as ordinary image
-// requests; no OpenGL, no file written.
+// requests; where the server has RENDER they go at the frame's own size and the server scales
+// them (window-image.h); no OpenGL, no file written. A window that grows by itself (a frame of
+// a new size) is moved where it would run off the work area from where it stands.
 //
 //   PrepareWindow       when a first frame of this size is about to be drawn: asks the display
 //                       whether it answers (display-probe.h), loads Xlib, connects, and makes
