@@ -46,7 +46,13 @@ void Encode(benchmark::State& state, Graphics form, bool directColour) {
     geometry.CellHeight = 20;
   }
   FrameEncoder encoder;
-  SetUpFrameEncoder(encoder, form, directColour, geometry, nullptr);
+  FrameStyle style;
+  style.Form = form;
+  style.DirectColour = directColour;
+  if (!SetUpFrameEncoder(encoder, style, geometry, nullptr)) {
+    state.SkipWithError("libchafa cannot be loaded");
+    return;
+  }
   std::string bytes;
   std::vector<std::string> lines;
   size_t sent = 0;

@@ -1,6 +1,5 @@
 #include "host/linux/terminal-query.h"
 
-#include <chafa.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,7 +11,9 @@
 
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-terminal.h"
+#include "host/linux/tmux-query.h"
 #include "host/present/host-clock.h"
+#include "host/present/terminal/chafa-library.h"
 #include "platform/platform.h"
 
 extern char** environ;
@@ -81,22 +82,40 @@ TerminalChoice ChooseTerminalGraphics() {
   const std::string_view colourTerm = Variable("COLORTERM");
   const bool inTmux = !Variable("TMUX").empty() || StartsWith(term, "tmux");
 
-  ChafaTermInfo* known = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+  // libchafa's terminal database, where libchafa can be had; else the environment alone.
+  ChafaTermInfo* known =
+      LoadChafa() ? Cf.term_db_detect(Cf.term_db_get_default(), environ) : nullptr;
+  const auto knownHas = [known](ChafaTermSeq seq) {
+    return known != nullptr && Cf.term_info_have_seq(known, seq);
+  };
   TerminalFacts facts;
   facts.Term = term;
   facts.Asked = GraphicsAsked();
   facts.Multiplexer = inTmux || StartsWith(term, "screen");
-  facts.KittyNamed =
-      chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
-      !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" || program == "WezTerm" ||
-      program == "ghostty";
-  facts.Iterm2Named = chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) ||
-                      program == "iTerm.app" || program == "WezTerm" || program == "mintty";
-  facts.SixelsNamed = chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_BEGIN_SIXELS);
+  facts.KittyNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
+                     !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" ||
+                     program == "WezTerm" || program == "ghostty";
+  facts.Iterm2Named = knownHas(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) || program == "iTerm.app" ||
+                      program == "WezTerm" || program == "mintty";
+  facts.SixelsNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_SIXELS);
   // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
   choice.DirectColour = colourTerm == "truecolor" || colourTerm == "24bit" || inTmux ||
-                        chafa_term_info_have_seq(known, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
-  chafa_term_info_unref(known);
+                        knownHas(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  if (known != nullptr) Cf.term_info_unref(known);
+
+  // Inside tmux the terminal outside is named by tmux's client, or by the environment the
+  // server was started in.
+  TmuxPane pane;
+  if (inTmux && (facts.Asked == Graphics::None || facts.Asked == Graphics::Kitty) &&
+      AskTmux(pane) && pane.Passthrough &&
+      (pane.KittyOutside || !Variable("KITTY_WINDOW_ID").empty())) {
+    facts.PassthroughKitty = true;
+    choice.Passthrough = true;
+    choice.PaneLeft = pane.Left;
+    choice.PaneTop = pane.Top;
+    choice.CellWidth = pane.CellWidth;
+    choice.CellHeight = pane.CellHeight;
+  }
 
   const bool chosenAlready = facts.Asked != Graphics::None || facts.Multiplexer;
   const bool wantsPixels = facts.Asked != Graphics::None && facts.Asked != Graphics::Symbols;
@@ -106,9 +125,12 @@ TerminalChoice ChooseTerminalGraphics() {
     facts.Answered = answers.Attributes;
     facts.KittyAnswered = answers.Kitty;
     facts.SixelsAnswered = answers.Sixels;
-    choice.CellWidth = answers.CellWidth;
-    choice.CellHeight = answers.CellHeight;
+    if (answers.CellWidth > 0 && answers.CellHeight > 0) {
+      choice.CellWidth = answers.CellWidth;
+      choice.CellHeight = answers.CellHeight;
+    }
   }
   choice.Form = ChooseGraphics(facts);
+  choice.Passthrough = choice.Passthrough && choice.Form == Graphics::Kitty;
   return choice;
 }

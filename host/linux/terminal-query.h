@@ -1,7 +1,8 @@
 // Which graphics the picture's terminal gets: from the environment (TERM, TERM_PROGRAM,
 // KITTY_WINDOW_ID, COLORTERM, TMUX, libchafa's terminal database), from PICTOR_GRAPHICS, and
 // from the terminal's own answers to the kitty graphics query and the device attributes,
-// awaited for at most 200 ms. What else arrives meanwhile is kept as typed-ahead keys.
+// awaited for at most 200 ms. What else arrives meanwhile is kept as typed-ahead keys. Inside
+// tmux, tmux is asked whether it passes kitty graphics on (tmux-query.h).
 #pragma once
 
 #include "host/present/terminal/terminal-graphics.h"
@@ -11,6 +12,9 @@ struct TerminalChoice {
   bool DirectColour = false;  // symbols in 24-bit colour, else in the 256 colours
   int CellWidth = 0;          // the cell size the terminal reported, in pixels; 0 when none
   int CellHeight = 0;
+  bool Passthrough = false;  // kitty graphics go through tmux's passthrough ...
+  int PaneLeft = 0;          // ... placed from the pane's first cell on the terminal outside
+  int PaneTop = 0;
 };
 
 // The terminal is asked only when the answers can make a difference and arrive on the

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "host/linux/linux-console.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/signal-wake.h"
 #include "host/linux/terminal-query.h"
+#include "host/linux/tmux-query.h"
 #include "host/present/host-clock.h"
 #include "host/present/pacing/refresh-pace.h"
 #include "host/present/terminal/frame-cut.h"
@@ -26,6 +28,8 @@ extern char** environ;
 
 namespace {
 constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
+// Through tmux's passthrough (tmux-passthrough.h).
+constexpr char kDeleteKittyImagesThroughTmux[] = "\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\";
 
 struct TerminalViewState {
   bool open = false;
@@ -42,10 +46,11 @@ struct TerminalViewState {
   std::string bytes;
   int64_t lastBegan = 0;  // the last show: when it began, and how long it was busy
   int64_t lastBusy = 0;
-  std::atomic<bool> writing{false};      // a show is being written
-  std::atomic<size_t> written{0};        // ... and how much of it the terminal has
-  std::atomic<bool> cut{false};          // a signal has ended it where it stood
-  std::atomic<bool> kittyImages{false};  // the terminal holds kitty images of ours
+  std::atomic<bool> writing{false};               // a show is being written
+  std::atomic<size_t> written{0};                 // ... and how much of it the terminal has
+  std::atomic<bool> cut{false};                   // a signal has ended it where it stood
+  std::atomic<bool> kittyImages{false};           // the terminal holds kitty images of ours
+  const char* deleteImages = kDeleteKittyImages;  // ... and how they are removed
 };
 TerminalViewState view;
 
@@ -61,10 +66,10 @@ void OnResize(int) {
   WakeFromSignal();
 }
 
-void AppendCursorTo(int line, int column) {
+void AppendCursorTo(int line, int column, std::string& out = view.bytes) {
   char move[32];
   std::snprintf(move, sizeof move, "\x1b[%d;%dH", line + 1, column + 1);
-  view.bytes += move;
+  out += move;
 }
 
 // Works out the layout for the terminal's size now and makes the canvas for it.
@@ -83,11 +88,23 @@ void Layout(int width, int height) {
       geometry.CellHeight = size.ws_ypixel / size.ws_row;
     }
   }
+  // Through tmux the pane may have moved on the terminal outside.
+  if (view.choice.Passthrough) {
+    TmuxPane pane;
+    if (AskTmux(pane)) {
+      view.choice.PaneLeft = pane.Left;
+      view.choice.PaneTop = pane.Top;
+    }
+  }
   if (geometry.CellWidth == 0 && view.choice.CellWidth > 0 && view.choice.CellHeight > 0) {
     geometry.CellWidth = view.choice.CellWidth;
     geometry.CellHeight = view.choice.CellHeight;
   }
-  SetUpFrameEncoder(view.encoder, view.choice.Form, view.choice.DirectColour, geometry, environ);
+  FrameStyle style;
+  style.Form = view.choice.Form;
+  style.DirectColour = view.choice.DirectColour;
+  style.AsciiSymbols = LocaleCharset() != ConsoleCharset::Utf8;
+  SetUpFrameEncoder(view.encoder, style, geometry, environ);
   view.linesShown.assign(static_cast<size_t>(view.encoder.Cells.Rows), std::string());
 }
 
@@ -106,11 +123,19 @@ void AppendFrame(const uint8_t* rgb) {
   // Each show is a new kitty image: the one before goes in the same write, so nothing flickers
   // and the terminal keeps one image of ours.
   if (view.choice.Form == Graphics::Kitty) {
-    view.bytes += kDeleteKittyImages;
+    view.bytes += view.deleteImages;
     view.kittyImages = true;
   }
-  AppendCursorTo(cells.Top, cells.Left);
-  EncodeFrame(view.encoder, rgb, view.bytes, view.lines);
+  if (!view.choice.Passthrough) {
+    AppendCursorTo(cells.Top, cells.Left);
+    EncodeFrame(view.encoder, rgb, view.bytes, view.lines);
+    return;
+  }
+  // Through tmux the image is placed on the terminal outside, where the pane's cells stand.
+  std::string image, place;
+  AppendCursorTo(view.choice.PaneTop + cells.Top, view.choice.PaneLeft + cells.Left, place);
+  EncodeFrame(view.encoder, rgb, image, view.lines);
+  AppendPassthrough(image, place, view.bytes);
 }
 
 // Writes the show's bytes. Called with the outside signals held back (before: the mask to put
@@ -156,6 +181,7 @@ bool OpenTerminalView() {
   view.fd = PictureTerminal();
   view.choice = ChooseTerminalGraphics();
   if (view.choice.Form == Graphics::None) return false;
+  view.deleteImages = view.choice.Passthrough ? kDeleteKittyImagesThroughTmux : kDeleteKittyImages;
   view.frameFd = OpenFrameFd(view.fd);
   SetAlternateScreen(true);
   struct sigaction action = {};
@@ -188,10 +214,10 @@ void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
     resized = 0;
     continued = 0;
     Layout(width, height);
-    if (view.kittyImages) view.bytes += kDeleteKittyImages;
+    if (view.kittyImages) view.bytes += view.deleteImages;
     view.bytes += "\x1b[0m\x1b[2J";
   }
-  if (view.encoder.Canvas != nullptr) AppendFrame(rgb);
+  if (view.encoder.Ready) AppendFrame(rgb);
   if (!view.bytes.empty()) WriteOut(before);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   view.lastBegan = start;
@@ -206,7 +232,7 @@ void CloseTerminalView() {
   if (!view.open) return;
   view.open = false;
   sigaction(SIGWINCH, &view.previousResize, nullptr);
-  if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, kDeleteKittyImages);
+  if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, view.deleteImages);
   SetAlternateScreen(false);
   if (view.frameFd >= 0) close(view.frameFd);
   view.frameFd = -1;
@@ -225,11 +251,15 @@ void TerminalViewFromSignal() {
   } else if (view.writing) {
     // Where a write to the shared descriptor stands is not known: CAN cancels a sequence that
     // has begun, ST ends a string, and a kitty load is ended whatever it had.
-    WriteToTerminal(view.fd, view.choice.Form == Graphics::Kitty
+    // Through tmux, a doubled ESC and a backslash end the command outside, ST the passthrough.
+    WriteToTerminal(view.fd, view.choice.Passthrough
+                                 ? std::string_view("\x1b\x1b\\\x1b\\\x1bPtmux;"
+                                                    "\x1b\x1b_Gm=0,q=2\x1b\x1b\\\x1b\\")
+                             : view.choice.Form == Graphics::Kitty
                                  ? std::string_view("\x18\x1b\\\x1b_Gm=0,q=2\x1b\\")
                                  : std::string_view("\x18\x1b\\"));
   }
-  if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, kDeleteKittyImages);
+  if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, view.deleteImages);
 }
 
 void TerminalViewContinued() {

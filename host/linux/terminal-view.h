@@ -1,4 +1,4 @@
-// The picture on a terminal, through libchafa: the alternate screen with the cursor hidden, the
+// The picture on a terminal (terminal-frames.h): the alternate screen with the cursor hidden, the
 // picture in the best graphics the terminal has (terminal-query.h): kitty graphics, iTerm2
 // inline images or sixels at the terminal's own pixels, else symbol characters. Scaled to fit
 // with its aspect kept and centred (terminal-layout.h).

@@ -8,7 +8,8 @@ the picture gone, the settings as before, exit code 0. Then each with job contro
 once Ctrl-Z, three times in a row, each stop with the shell's screen clean (in kitty, whose text
 its remote control reads, no image data written out as text) and each fg with the whole picture
 back, and the screen as clean at the end; and R, Ctrl-Z, 5 s stopped, fg, twice: the whole
-picture back within 1.5 s each time.
+picture back within 1.5 s each time. In kitty, tmux too: with its allow-passthrough on, the
+picture at pixel resolution through tmux and nothing left after Q; with it off, blocks.
 
     graphics-terminals-test.py PICTOR
 
@@ -193,6 +194,58 @@ def run_in(x, name, pictor, work):
         terminal.wait()
 
 
+def run_in_tmux(x, pictor, work, passthrough):
+    """kitty running tmux (its status line at the top, so that the pane stands a line down on
+    kitty's screen): with allow-passthrough on, the picture at pixel resolution through tmux's
+    passthrough, and after Q no image left; with it off, block characters in the pane."""
+    for left in ("before", "after", "status"):
+        if os.path.exists(os.path.join(work, left)):
+            os.remove(os.path.join(work, left))
+    env = terminal_env(x, work, "kitty-tmux")
+    setting = "on" if passthrough else "off"
+    with open(os.path.join(work, "tmux.conf"), "w") as conf:
+        conf.write("set -g allow-passthrough %s\nset -g status-position top\n" % setting)
+    socket = "pictor-e2e-%d" % os.getpid()
+    command = ("stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report; "
+               "echo $? > status; stty -g > after; exec sleep 600" % pictor)
+    tmux = ["tmux", "-L", socket, "-f", os.path.join(work, "tmux.conf")]
+    terminal = subprocess.Popen(terminal_command("kitty", tmux + ["new-session", command]),
+                                cwd=work, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    what = "kitty in tmux, allow-passthrough %s" % setting
+    try:
+        picture = detail_picture()
+        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), 30, "the kitty window")[-1]
+        if passthrough:
+            place = wait_for_picture(x, picture, 60, what + ": the picture at pixel resolution")
+        else:
+            def blocks():
+                text = subprocess.run(tmux + ["capture-pane", "-p"], env=env,
+                                      capture_output=True, text=True).stdout
+                return any(c in text for c in "\u2580\u2584\u2588\u258c\u2590")
+            v.wait_until(blocks, 60, what + ": block characters in the pane")
+            shot = x.screenshot("root")
+            if shot is not None and find_frame(shot) is not None:
+                v.fail(what + ": a picture at pixel resolution")
+        x.keys(window, "q")
+        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 30,
+                     what + ": the end of the run after Q")
+        with open(os.path.join(work, "status")) as status:
+            code = status.read().strip()
+        if code != "0":
+            v.fail("%s: exit status %s after Q" % (what, code))
+        if passthrough:
+            time.sleep(1)
+            shot = x.screenshot("root")
+            if shot is None or not blank_at(shot, place, picture.width, picture.height):
+                v.fail(what + ": the picture is still on the screen after Q")
+    finally:
+        subprocess.run(tmux + ["kill-server"], env=env, capture_output=True)
+        terminal.kill()
+        terminal.wait()
+
+
 def image_data(text):
     """An image's data written out in the terminal's text: the marks that begin an image in a
     graphics protocol. (A run of letters and digits is no sign: a path the shell echoes can hold
@@ -341,6 +394,9 @@ def main():
                 run_in(x, name, pictor, work)
                 stop_in_mid_frame(x, name, pictor, work)
                 back_at_once_after_fg(x, name, pictor, work)
+                if name == "kitty" and shutil.which("tmux"):
+                    for passthrough in (True, False):
+                        run_in_tmux(x, pictor, work, passthrough)
             finally:
                 x.stop()
             print("%s: ok" % name)

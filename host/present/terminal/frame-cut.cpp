@@ -4,6 +4,7 @@ namespace {
 constexpr char kEsc = 0x1B;
 constexpr char kCancel = 0x18;
 constexpr std::string_view kEndKittyLoad = "\x1b_Gm=0,q=2\x1b\\";
+constexpr std::string_view kPassthrough = "tmux;";
 
 enum class State { Ground, Escape, Csi, Apc, ApcEscape, Dcs, DcsEscape, Osc, OscEscape };
 
@@ -22,17 +23,26 @@ struct Writer {
       if (length < kFrameEndingRoom) out[length++] = c;
     }
   }
+  // As inside tmux's passthrough: each ESC doubled.
+  void AddDoubled(std::string_view text) {
+    for (const char c : text)
+      Add(c == kEsc ? std::string_view("\x1b\x1b") : std::string_view(&c, 1));
+  }
 };
-}  // namespace
 
-size_t FrameCutEnding(std::string_view frame, size_t written, char (&out)[kFrameEndingRoom]) {
-  if (written > frame.size()) written = frame.size();
+// One terminal's parser, as far as an ending needs it. Fed the frame's bytes with where each
+// stands in the frame (a kitty command's keys are read back from there).
+struct Scanner {
   State state = State::Ground;
-  bool loading = false;  // a kitty image's load has begun and its last chunk not yet come
-  size_t apcStart = 0;   // where the open string's first byte after ESC _ stands
-  long payload = -1;     // bytes of the open kitty command's data, -1 before its ';'
+  bool loading = false;      // a kitty image's load has begun and its last chunk not yet come
+  size_t apcStart = 0;       // where the open string's first byte after ESC _ stands
+  size_t apcEnd = 0;         // ... and the ESC that may begin its ST
+  long payload = -1;         // bytes of the open kitty command's data, -1 before its ';'
+  size_t dcsLength = 0;      // bytes of the open DCS string so far, up to the passthrough's "tmux;"
+  bool passthrough = false;  // the open DCS is tmux's passthrough
+
   // The byte after an ESC, also one that ends a string's ESC without the backslash of ST.
-  const auto escaped = [&](char byte, size_t at) {
+  void Escaped(char byte, size_t at) {
     if (byte == '[') {
       state = State::Csi;
     } else if (byte == '_') {
@@ -41,6 +51,8 @@ size_t FrameCutEnding(std::string_view frame, size_t written, char (&out)[kFrame
       payload = -1;
     } else if (byte == 'P') {
       state = State::Dcs;
+      dcsLength = 0;
+      passthrough = false;
     } else if (byte == ']') {
       state = State::Osc;
     } else if (byte == kEsc || (byte >= 0x20 && byte <= 0x2F)) {
@@ -48,15 +60,15 @@ size_t FrameCutEnding(std::string_view frame, size_t written, char (&out)[kFrame
     } else {
       state = State::Ground;
     }
-  };
-  for (size_t i = 0; i < written; ++i) {
-    const char byte = frame[i];
+  }
+
+  void Feed(std::string_view frame, char byte, size_t at) {
     switch (state) {
       case State::Ground:
         if (byte == kEsc) state = State::Escape;
         break;
       case State::Escape:
-        escaped(byte, i);
+        Escaped(byte, at);
         break;
       case State::Csi:
         if (byte == kEsc) {
@@ -68,6 +80,7 @@ size_t FrameCutEnding(std::string_view frame, size_t written, char (&out)[kFrame
       case State::Apc:
         if (byte == kEsc) {
           state = State::ApcEscape;
+          apcEnd = at;
         } else if (payload >= 0) {
           ++payload;
         } else if (byte == ';') {
@@ -76,18 +89,23 @@ size_t FrameCutEnding(std::string_view frame, size_t written, char (&out)[kFrame
         break;
       case State::ApcEscape:
         if (byte != '\\') {
-          escaped(byte, i);
+          Escaped(byte, at);
           break;
         }
         state = State::Ground;
         if (frame[apcStart] == 'G') {
           const size_t semicolon = frame.find(';', apcStart);
-          const size_t stop = semicolon < i ? semicolon : i - 1;
+          const size_t stop = semicolon < apcEnd ? semicolon : apcEnd;
           loading = HasKey(frame.substr(apcStart + 1, stop - apcStart - 1), "m=1");
         }
         break;
       case State::Dcs:
-        if (byte == kEsc) state = State::DcsEscape;
+        if (byte == kEsc) {
+          state = State::DcsEscape;
+        } else if (dcsLength < kPassthrough.size()) {
+          passthrough = byte == kPassthrough[dcsLength] && (dcsLength == 0 || passthrough);
+          ++dcsLength;
+        }
         break;
       case State::Osc:
         if (byte == kEsc) {
@@ -101,39 +119,97 @@ size_t FrameCutEnding(std::string_view frame, size_t written, char (&out)[kFrame
         if (byte == '\\') {
           state = State::Ground;
         } else {
-          escaped(byte, i);
+          Escaped(byte, at);
         }
         break;
     }
   }
 
-  Writer ending{out};
-  const bool kitty = (state == State::Apc || state == State::ApcEscape) && apcStart < written &&
-                     frame[apcStart] == 'G';
-  switch (state) {
-    case State::Ground:
-      break;
-    case State::Escape:
-    case State::Csi:
-      ending.Add(std::string_view(&kCancel, 1));
-      break;
-    case State::Apc:
-      if (payload > 0) ending.Add(std::string_view("AAA", (4 - payload % 4) % 4));
-      ending.Add("\x1b\\");
-      break;
-    case State::ApcEscape:
-    case State::DcsEscape:
-    case State::OscEscape:
-      ending.Add("\\");
-      break;
-    case State::Dcs:
-      ending.Add("\x1b\\");
-      break;
-    case State::Osc:
-      ending.Add("\a");
-      break;
+  // Inside tmux's passthrough, whose string is open and whose doubled ESC is not yet whole.
+  bool InPassthrough() const {
+    return passthrough && dcsLength == kPassthrough.size() &&
+           (state == State::Dcs || state == State::DcsEscape);
   }
-  // A cut kitty command may have been the load's first or one of its chunks.
-  if (loading || kitty) ending.Add(kEndKittyLoad);
+
+  void End(std::string_view frame, size_t written, Writer& ending) const {
+    const bool kitty = (state == State::Apc || state == State::ApcEscape) && apcStart < written &&
+                       frame[apcStart] == 'G';
+    switch (state) {
+      case State::Ground:
+        break;
+      case State::Escape:
+      case State::Csi:
+        ending.Add(std::string_view(&kCancel, 1));
+        break;
+      case State::Apc:
+        if (payload > 0) ending.Add(std::string_view("AAA", (4 - payload % 4) % 4));
+        ending.Add("\x1b\\");
+        break;
+      case State::ApcEscape:
+      case State::DcsEscape:
+      case State::OscEscape:
+        ending.Add("\\");
+        break;
+      case State::Dcs:
+        ending.Add("\x1b\\");
+        break;
+      case State::Osc:
+        ending.Add("\a");
+        break;
+    }
+    // A cut kitty command may have been the load's first or one of its chunks.
+    if (loading || kitty) ending.Add(kEndKittyLoad);
+  }
+};
+}  // namespace
+
+size_t FrameCutEnding(std::string_view frame, size_t written, char (&out)[kFrameEndingRoom]) {
+  if (written > frame.size()) written = frame.size();
+  // Inside tmux's passthrough the terminal outside has its own parser: it gets the string's
+  // bytes, each doubled ESC as one, once the string is closed.
+  Scanner scanner, outside;
+  size_t pendingEsc = 0;  // where a passthrough's ESC stands whose pair has not come
+  for (size_t i = 0; i < written; ++i) {
+    const char byte = frame[i];
+    if (scanner.InPassthrough()) {
+      if (scanner.state == State::DcsEscape && byte == kEsc) {
+        outside.Feed(frame, kEsc, pendingEsc);
+        scanner.state = State::Dcs;
+        continue;
+      }
+      if (scanner.state == State::Dcs && byte != kEsc) {
+        outside.Feed(frame, byte, i);
+        continue;
+      }
+      pendingEsc = i;
+    }
+    scanner.Feed(frame, byte, i);
+  }
+
+  Writer ending{out};
+  if (scanner.InPassthrough()) {
+    // The string is closed after what the terminal outside needs to end its own sequence.
+    Scanner closing = outside;
+    if (scanner.state == State::DcsEscape) {
+      ending.Add("\x1b");
+      closing.Feed(frame, kEsc, pendingEsc);
+    }
+    char inner[kFrameEndingRoom];
+    Writer innerEnding{inner};
+    closing.End(frame, written, innerEnding);
+    ending.AddDoubled(std::string_view(inner, innerEnding.length));
+    ending.Add("\x1b\\");
+    return ending.length;
+  }
+  scanner.End(frame, written, ending);
+  // Between two passthrough strings the terminal outside may be in the middle of a load.
+  char inner[kFrameEndingRoom];
+  Writer innerEnding{inner};
+  outside.End(frame, written, innerEnding);
+  if (innerEnding.length > 0) {
+    ending.Add("\x1bPtmux;");
+    ending.AddDoubled(std::string_view(inner, innerEnding.length));
+    ending.Add("\x1b\\");
+  }
   return ending.length;
 }

@@ -10,6 +10,10 @@
 //   a sixel image (DCS) or another string      closed with ST; an operating system command
 //                                              (iTerm2's images) with BEL
 //   a control sequence or an escape cut off    cancelled with CAN
+//   tmux's passthrough (DCS tmux; ... ST, each  what the terminal outside needs to end where
+//   ESC inside doubled)                        it stands (as above, its ESCs doubled), then
+//                                              the string closed; a kitty load begun through
+//                                              earlier strings is ended through a new one
 //
 // The kitty commands that end a load ask for no answer (q=2), so nothing comes back as keys.
 #pragma once
@@ -17,7 +21,7 @@
 #include <cstddef>
 #include <string_view>
 
-inline constexpr size_t kFrameEndingRoom = 32;
+inline constexpr size_t kFrameEndingRoom = 48;
 
 // frame: the frame's bytes; written: how many of them the terminal got. Gives the ending's
 // length in out (0 when the frame was cut where nothing is open).

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "host/present/terminal/chafa-library.h"
+#include "host/present/terminal/iterm2-image.h"
+#include "host/present/terminal/kitty-image.h"
+
 namespace {
 // Pixel sizes of a cell taken when the terminal tells none.
 constexpr int kGuessedCellWidth = 10, kGuessedCellHeight = 20;
@@ -21,27 +25,59 @@ void CopyIntoImage(FrameEncoder& encoder, const uint8_t* rgb, int left, int top)
         encoder.Image.data() + (static_cast<size_t>(top) + y) * encoder.ImageStride + left * 3);
   }
 }
-}  // namespace
 
-void SetUpFrameEncoder(FrameEncoder& encoder, Graphics form, bool directColour,
-                       const FrameGeometry& geometry, char** environment) {
-  DropFrameEncoder(encoder);
-  encoder.Form = form;
-  encoder.PictureWidth = geometry.PictureWidth;
-  encoder.PictureHeight = geometry.PictureHeight;
-  ChafaTermDb* database = chafa_term_db_get_default();
-  ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(database);
+// Whether libchafa draws the form: kitty graphics are our own, compressed, and so are iTerm2's
+// where libpng can be had (else libchafa's uncompressed TIFF).
+bool ChafaDraws(Graphics form) {
+  return form != Graphics::Kitty;
+}
+
+void SetUpChafa(FrameEncoder& encoder, const FrameStyle& style, char** environment) {
+  ChafaTermDb* database = Cf.term_db_get_default();
+  ChafaTermInfo* fallback = Cf.term_db_get_fallback_info(database);
   if (environment != nullptr) {
-    encoder.TermInfo = chafa_term_db_detect(database, environment);
-    chafa_term_info_supplement(encoder.TermInfo, fallback);
-    chafa_term_info_unref(fallback);
+    encoder.TermInfo = Cf.term_db_detect(database, environment);
+    Cf.term_info_supplement(encoder.TermInfo, fallback);
+    Cf.term_info_unref(fallback);
   } else {
     encoder.TermInfo = fallback;
   }
+  ChafaCanvasConfig* config = Cf.canvas_config_new();
+  if (style.Form != Graphics::Symbols) {
+    Cf.canvas_config_set_pixel_mode(
+        config, style.Form == Graphics::Iterm2 ? CHAFA_PIXEL_MODE_ITERM2 : CHAFA_PIXEL_MODE_SIXELS);
+    Cf.canvas_config_set_cell_geometry(config, encoder.CellWidth, encoder.CellHeight);
+  } else {
+    Cf.canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    Cf.canvas_config_set_canvas_mode(
+        config, style.DirectColour ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256);
+    // Block elements draw crisply in every terminal font; the picture needs no text shapes.
+    // A character set without them gets ASCII's shapes.
+    ChafaSymbolMap* symbols = Cf.symbol_map_new();
+    Cf.symbol_map_add_by_tags(symbols, style.AsciiSymbols
+                                           ? CHAFA_SYMBOL_TAG_ASCII
+                                           : static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK |
+                                                                          CHAFA_SYMBOL_TAG_SPACE));
+    Cf.canvas_config_set_symbol_map(config, symbols);
+    Cf.symbol_map_unref(symbols);
+  }
+  Cf.canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  Cf.canvas_config_set_geometry(config, encoder.Cells.Columns, encoder.Cells.Rows);
+  encoder.Canvas = Cf.canvas_new(config);
+  Cf.canvas_config_unref(config);
+}
+}  // namespace
+
+bool SetUpFrameEncoder(FrameEncoder& encoder, const FrameStyle& style,
+                       const FrameGeometry& geometry, char** environment) {
+  DropFrameEncoder(encoder);
+  const Graphics form = style.Form;
+  encoder.Form = form;
+  encoder.PictureWidth = geometry.PictureWidth;
+  encoder.PictureHeight = geometry.PictureHeight;
 
   int cellWidth = geometry.CellWidth, cellHeight = geometry.CellHeight;
   const bool known = cellWidth > 0 && cellHeight > 0;
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
   if (form != Graphics::Symbols) {
     if (!known) {
       cellWidth = kGuessedCellWidth;
@@ -53,11 +89,6 @@ void SetUpFrameEncoder(FrameEncoder& encoder, Graphics form, bool directColour,
                                geometry.Rows, cellWidth, cellHeight, heightStep);
     encoder.Cells = encoder.Pixels.Cells;
     MakeImage(encoder, encoder.Pixels.ImageWidth, encoder.Pixels.ImageHeight);
-    chafa_canvas_config_set_pixel_mode(config, form == Graphics::Kitty ? CHAFA_PIXEL_MODE_KITTY
-                                               : form == Graphics::Iterm2
-                                                   ? CHAFA_PIXEL_MODE_ITERM2
-                                                   : CHAFA_PIXEL_MODE_SIXELS);
-    chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
   } else {
     // Without the cell's pixel size a cell counts as twice as tall as it is wide.
     if (!known) {
@@ -67,35 +98,39 @@ void SetUpFrameEncoder(FrameEncoder& encoder, Graphics form, bool directColour,
     encoder.Cells = FitToCells(geometry.PictureWidth, geometry.PictureHeight, geometry.Columns,
                                geometry.Rows, cellWidth, cellHeight);
     MakeImage(encoder, geometry.PictureWidth, geometry.PictureHeight);
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_canvas_mode(
-        config, directColour ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256);
-    // Block elements draw crisply in every terminal font; the picture needs no text shapes.
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
-        symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    chafa_symbol_map_unref(symbols);
   }
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  if (encoder.Cells.Columns > 0 && encoder.Cells.Rows > 0) {
-    chafa_canvas_config_set_geometry(config, encoder.Cells.Columns, encoder.Cells.Rows);
-    encoder.Canvas = chafa_canvas_new(config);
+  encoder.CellWidth = cellWidth;
+  encoder.CellHeight = cellHeight;
+  if (encoder.Cells.Columns <= 0 || encoder.Cells.Rows <= 0) return true;
+  if (ChafaDraws(form)) {
+    if (!LoadChafa()) return false;
+    SetUpChafa(encoder, style, environment);
   }
-  chafa_canvas_config_unref(config);
+  encoder.Ready = true;
+  return true;
 }
 
 void EncodeFrame(FrameEncoder& encoder, const uint8_t* rgb, std::string& out,
                  std::vector<std::string>& lines) {
-  if (encoder.Canvas == nullptr) return;
+  if (!encoder.Ready) return;
   const bool pixels = encoder.Form != Graphics::Symbols;
   const int width = pixels ? encoder.Pixels.ImageWidth : encoder.PictureWidth;
   const int height = pixels ? encoder.Pixels.ImageHeight : encoder.PictureHeight;
   CopyIntoImage(encoder, rgb, pixels ? encoder.Pixels.PictureX : 0,
                 pixels ? encoder.Pixels.PictureY : 0);
-  chafa_canvas_draw_all_pixels(encoder.Canvas, CHAFA_PIXEL_RGB8, encoder.Image.data(), width,
-                               height, static_cast<int>(encoder.ImageStride));
-  GString* printed = chafa_canvas_print(encoder.Canvas, encoder.TermInfo);
+  if (encoder.Form == Graphics::Kitty) {
+    AppendKittyImage(encoder.Image.data(), encoder.ImageStride, width, height,
+                     encoder.Cells.Columns, encoder.Cells.Rows, out);
+    return;
+  }
+  if (encoder.Form == Graphics::Iterm2 &&
+      AppendIterm2Image(encoder.Image.data(), encoder.ImageStride, width, height,
+                        encoder.Cells.Columns, encoder.Cells.Rows, out)) {
+    return;
+  }
+  Cf.canvas_draw_all_pixels(encoder.Canvas, CHAFA_PIXEL_RGB8, encoder.Image.data(), width, height,
+                            static_cast<int>(encoder.ImageStride));
+  GString* printed = Cf.canvas_print(encoder.Canvas, encoder.TermInfo);
   const std::string_view all(printed->str, printed->len);
   if (pixels) {
     out += all;
@@ -110,12 +145,13 @@ void EncodeFrame(FrameEncoder& encoder, const uint8_t* rgb, std::string& out,
       start = end + 1;
     }
   }
-  g_string_free(printed, TRUE);
+  Cf.string_free(printed, TRUE);
 }
 
 void DropFrameEncoder(FrameEncoder& encoder) {
-  if (encoder.Canvas != nullptr) chafa_canvas_unref(encoder.Canvas);
-  if (encoder.TermInfo != nullptr) chafa_term_info_unref(encoder.TermInfo);
+  if (encoder.Canvas != nullptr) Cf.canvas_unref(encoder.Canvas);
+  if (encoder.TermInfo != nullptr) Cf.term_info_unref(encoder.TermInfo);
+  encoder.Ready = false;
   encoder.Canvas = nullptr;
   encoder.TermInfo = nullptr;
 }

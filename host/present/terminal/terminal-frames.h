@@ -1,8 +1,10 @@
-// The board's picture as the bytes of one terminal frame, through libchafa. Pure: it builds the
-// bytes and writes nothing.
+// The board's picture as the bytes of one terminal frame: kitty graphics our own, compressed
+// (kitty-image.h), iTerm2's a PNG (iterm2-image.h), the other forms through libchafa, loaded
+// when the first of them is set up (chafa-library.h). Pure: it builds the bytes and writes nothing.
 //
 //   FrameEncoder       the canvas for one layout: graphics, colours, terminal and picture size
-//   SetUpFrameEncoder  works out the layout (terminal-layout.h) and makes the canvas
+//   SetUpFrameEncoder  works out the layout (terminal-layout.h) and makes the canvas; false
+//                      when the form needs libchafa and it cannot be loaded
 //   EncodeFrame        one picture as the canvas prints it: for pixel graphics the whole image,
 //                      for symbols one string per cell line (without cursor moves)
 //   DropFrameEncoder   gives the canvas back
@@ -11,7 +13,7 @@
 // from its fallback, so that the chosen graphics are always there to be sent.
 #pragma once
 
-#include <chafa.h>
+#include <chafa.h>  // its types only: the functions are loaded (chafa-library.h)
 
 #include <cstdint>
 #include <string>
@@ -25,7 +27,9 @@ struct FrameEncoder {
   CellFit Cells;    // where the frame goes on the terminal
   PixelFit Pixels;  // pixel graphics: the padded image
   int PictureWidth = 0, PictureHeight = 0;
-  ChafaCanvas* Canvas = nullptr;
+  int CellWidth = 0, CellHeight = 0;  // as the layout took them
+  bool Ready = false;                 // set up, with cells to fill
+  ChafaCanvas* Canvas = nullptr;      // libchafa's forms
   ChafaTermInfo* TermInfo = nullptr;
   // The picture as libchafa takes it, each row a multiple of 4 bytes long (libchafa 1.12
   // misreads others); for pixel graphics padded out to the cells, on black.
@@ -39,8 +43,14 @@ struct FrameGeometry {
   int CellWidth = 0, CellHeight = 0;  // a cell's size in pixels; 0 when unknown
 };
 
+struct FrameStyle {
+  Graphics Form = Graphics::Symbols;
+  bool DirectColour = false;  // symbols in 24-bit colour, else in the 256 colours
+  bool AsciiSymbols = false;  // symbols of ASCII only: the locale's character set has no blocks
+};
+
 // environment: the process's, for libchafa's terminal database; nullptr takes the fallback's.
-void SetUpFrameEncoder(FrameEncoder& encoder, Graphics form, bool directColour,
+bool SetUpFrameEncoder(FrameEncoder& encoder, const FrameStyle& style,
                        const FrameGeometry& geometry, char** environment);
 // rgb: PictureWidth × PictureHeight pixels, 3 bytes each. Pixel graphics append the image's
 // bytes to out; symbols fill lines, one string per cell line.

@@ -13,7 +13,7 @@ Graphics GraphicsNamed(std::string_view name) {
 Graphics ChooseGraphics(const TerminalFacts& facts) {
   if (facts.Term.empty() || facts.Term == "dumb") return Graphics::None;
   if (facts.Asked != Graphics::None) return facts.Asked;
-  if (facts.Multiplexer) return Graphics::Symbols;
+  if (facts.Multiplexer) return facts.PassthroughKitty ? Graphics::Kitty : Graphics::Symbols;
   if (facts.Answered ? facts.KittyAnswered : facts.KittyNamed) return Graphics::Kitty;
   if (facts.Iterm2Named) return Graphics::Iterm2;
   if (facts.Answered ? facts.SixelsAnswered : facts.SixelsNamed) return Graphics::Sixels;

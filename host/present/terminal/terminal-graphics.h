@@ -28,12 +28,13 @@ struct TerminalFacts {
   bool Answered = false;            // the terminal answered the device attributes query
   bool KittyAnswered = false;       // it accepted the kitty graphics query
   bool SixelsAnswered = false;      // its device attributes list sixels
+  bool PassthroughKitty = false;    // tmux passes strings on, to a kitty terminal outside
 };
 
-// Nothing with TERM unset or dumb; else what the user asks for; else symbols inside tmux or
-// screen; else kitty, iTerm2, sixels, symbols, in that order. Where the terminal answered, its
-// answers decide kitty and sixels (an environment inherited from another terminal misleads);
-// iTerm2 has no query and is taken from the environment.
+// Nothing with TERM unset or dumb; else what the user asks for; else inside tmux or screen
+// kitty where tmux passes it on, symbols elsewhere; else kitty, iTerm2, sixels, symbols, in that
+// order. Where the terminal answered, its answers decide kitty and sixels (an environment inherited
+// from another terminal misleads); iTerm2 has no query and is taken from the environment.
 Graphics ChooseGraphics(const TerminalFacts& facts);
 
 // Sent in one write; every terminal answers the last, so its answer ends the wait.

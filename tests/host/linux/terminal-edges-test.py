@@ -2,8 +2,9 @@
 ends the run with that signal's status and the terminal restored; Ctrl-Z gives the shell a
 clean terminal, a shell command runs, fg brings the picture back and keys work at once;
 TERM=dumb writes no escape byte and the keys still work; a name with escape sequences shows
-as ? on the terminal and stays as typed in a pipe. Then, without a terminal, the report's
-frame under LC_ALL=C is plain ASCII and under C.UTF-8 box drawing.
+as ? on the terminal and stays as typed in a pipe; under LC_ALL=C the picture's symbols, and
+every byte the run writes, are ASCII. Then, without a terminal, the report's frame under
+LC_ALL=C is plain ASCII and under C.UTF-8 box drawing.
 
     terminal-edges-test.py VIEW-PROBE PICTOR MARLET SAMPLES
 """
@@ -42,6 +43,8 @@ def main():
             dumb_terminal(tmux, probe, work)
         with v.work_directory() as work:
             hostile_name(tmux, marlet, samples, work)
+        with v.work_directory() as work:
+            ascii_symbols(tmux, pictor, samples, work)
     finally:
         tmux.stop()
     print("terminal edges: ok")
@@ -147,6 +150,22 @@ def hostile_name(tmux, marlet, samples, work):
     piped = subprocess.run([marlet, HOSTILE], cwd=work, capture_output=True)
     if HOSTILE.encode() not in piped.stdout:
         v.fail("in a pipe the name is not as typed: %r" % piped.stdout)
+
+
+def ascii_symbols(tmux, pictor, samples, work):
+    piped_start(tmux, "ascii", "LC_ALL=C %s %s" % (pictor, os.path.join(samples, "scene.tga")),
+                work)
+    v.wait_until(lambda: len(tmux.cells("ascii")) > 1000, 20, "the picture under LC_ALL=C")
+    time.sleep(0.5)  # the picture as it stands once drawn
+    shown = {cell[0] for cell in tmux.cells("ascii").values()}
+    if any(ord(c) >= 0x80 for c in shown):
+        v.fail("LC_ALL=C: the picture's cells hold %r" % sorted(c for c in shown if ord(c) >= 0x80))
+    tmux("send-keys", "-t", "ascii", "q")
+    v.check_restored(tmux, "ascii", work, 0, "after Q under LC_ALL=C")
+    data = raw_output(work)
+    if any(b >= 0x80 for b in data):
+        v.fail("LC_ALL=C: bytes outside ASCII written: %r" % data[data.find(bytes(
+            [next(b for b in data if b >= 0x80)])) - 20:][:60])
 
 
 def report_frames(pictor, samples):

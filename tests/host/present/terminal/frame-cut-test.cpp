@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/present/terminal/terminal-frames.h"
+#include "host/present/terminal/tmux-passthrough.h"
 
 namespace {
 
@@ -56,35 +57,122 @@ TEST(FrameCut, EachOpenSequenceGetsItsEnding) {
   for (const Case& c : cases) EXPECT_EQ(Ending(c.frame, c.written), c.ending) << c.what;
 }
 
-// Every cut of libchafa's own frames, in every form: the bytes sent and the ending leave nothing
-// open, and every kitty command's data is whole base64 groups.
+// Through tmux's passthrough the terminal outside gets a string's bytes once it is closed: the
+// ending closes what is open outside (its ESCs doubled), then the string.
+TEST(FrameCut, TmuxPassthroughIsEndedInsideThenClosed) {
+  const std::string header = "\x1bPtmux;\x1b\x1b_Ga=T,s=1,v=1,m=1;AAAA\x1b\x1b\\\x1b\\",
+                    last = "\x1bPtmux;\x1b\x1b_Gm=0;AAAA\x1b\x1b\\\x1b\\";
+  const std::string frame = header + last;
+  const std::string endLoadThrough = "\x1bPtmux;\x1b\x1b_Gm=0,q=2\x1b\x1b\\\x1b\\";
+  const std::string closeKitty = "\x1b\x1b\\\x1b\x1b_Gm=0,q=2\x1b\x1b\\\x1b\\";
+  const size_t data = header.find(';', 8) + 1, atLast = header.size();
+  struct Case {
+    const char* what;
+    size_t written;
+    std::string ending;
+  } cases[] = {
+      {"in tmux;", 4, "\x1b\\"},
+      {"right after tmux;", 7, "\x1b\\"},
+      {"between the doubled ESC", 8, "\x1b\x18\x1b\\"},
+      {"in the keys", 14, closeKitty},
+      {"two data bytes in", data + 2, "AA" + closeKitty},
+      {"all the data", data + 4, closeKitty},
+      {"between the ST's doubled ESC", data + 5, "\x1b\\\x1b\x1b_Gm=0,q=2\x1b\x1b\\\x1b\\"},
+      {"before the closing ESC", atLast - 2, "\x1b\x1b_Gm=0,q=2\x1b\x1b\\\x1b\\"},
+      {"between two strings", atLast, endLoadThrough},
+      // An ESC alone may be the first of a doubled pair: it is made one, which the terminal
+      // outside takes as an escape that CAN cancels.
+      {"half the string's ST", atLast - 1, "\x1b\x18\x1b\x1b_Gm=0,q=2\x1b\x1b\\\x1b\\"},
+      {"the whole frame", frame.size(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Ending(frame, c.written), c.ending) << c.what;
+}
+
+// What the terminal outside tmux gets of a frame: each passthrough string's bytes, each doubled
+// ESC as one; a string not closed gives nothing.
+std::string Outside(const std::string& frame) {
+  std::string out;
+  for (size_t at = frame.find("\x1bPtmux;"); at != std::string::npos;
+       at = frame.find("\x1bPtmux;", at)) {
+    std::string inside;
+    size_t i = at + 7;
+    for (; i + 1 < frame.size(); ++i) {
+      if (frame[i] == '\x1b' && frame[i + 1] == '\\') break;
+      if (frame[i] == '\x1b') ++i;
+      inside += frame[i];
+    }
+    if (i + 1 >= frame.size()) break;
+    out += inside;
+    at = i + 2;
+  }
+  return out;
+}
+
+// Every cut of real frames, in every form (kitty also through tmux, and in chunks): the bytes
+// sent and the ending leave nothing open, for the terminal and for the one outside tmux, and
+// every kitty command's data is whole base64 groups.
 TEST(FrameCut, EveryCutOfARealFrameEndsClean) {
-  std::vector<uint8_t> rgb(24 * 20 * 3);
-  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>(i * 37);
-  for (const Graphics form :
-       {Graphics::Kitty, Graphics::Iterm2, Graphics::Sixels, Graphics::Symbols}) {
+  struct Picture {
+    Graphics form;
+    int width, height;
+    bool noisy;  // a kitty image compresses to several chunks only when noisy
+  };
+  std::vector<std::string> frames;
+  for (const Picture& picture :
+       {Picture{Graphics::Kitty, 24, 20, false}, Picture{Graphics::Kitty, 48, 40, true},
+        Picture{Graphics::Iterm2, 24, 20, false}, Picture{Graphics::Sixels, 24, 20, false},
+        Picture{Graphics::Symbols, 24, 20, false}}) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(picture.width) * picture.height * 3);
+    uint32_t noise = 1;
+    for (size_t i = 0; i < rgb.size(); ++i) {
+      noise = noise * 1103515245 + 12345;
+      rgb[i] = static_cast<uint8_t>(picture.noisy ? noise >> 16 : i * 37);
+    }
     FrameGeometry geometry;
-    geometry.PictureWidth = 24;
-    geometry.PictureHeight = 20;
+    geometry.PictureWidth = picture.width;
+    geometry.PictureHeight = picture.height;
     geometry.Columns = 10;
     geometry.Rows = 5;
     geometry.CellWidth = 8;
     geometry.CellHeight = 16;
     FrameEncoder encoder;
-    SetUpFrameEncoder(encoder, form, true, geometry, nullptr);
+    FrameStyle style;
+    style.Form = picture.form;
+    style.DirectColour = true;
+    ASSERT_TRUE(SetUpFrameEncoder(encoder, style, geometry, nullptr));
     std::string frame;
     std::vector<std::string> lines;
     EncodeFrame(encoder, rgb.data(), frame, lines);
     for (const std::string& line : lines) frame += "\x1b[1;1H" + line;
     DropFrameEncoder(encoder);
-    ASSERT_GT(frame.size(), 100u) << int(form);
+    if (picture.form == Graphics::Kitty) {
+      std::string through;
+      AppendPassthrough(frame, "\x1b[2;2H", through);
+      frames.push_back(through);
+    }
+    frames.push_back(frame);
+  }
+  // The noisy kitty image through tmux: a string for each of its chunks.
+  size_t strings = 0;
+  for (size_t at = frames[2].find("\x1bPtmux;"); at != std::string::npos;
+       at = frames[2].find("\x1bPtmux;", at + 1)) {
+    ++strings;
+  }
+  EXPECT_GE(strings, 2u) << "chunks through tmux";
+  for (const std::string& frame : frames) {
+    ASSERT_GT(frame.size(), 100u);
+    const bool through = frame.compare(0, 7, "\x1bPtmux;") == 0;
     for (size_t cut = 0; cut <= frame.size(); ++cut) {
       const std::string ended = frame.substr(0, cut) + Ending(frame, cut);
-      ASSERT_EQ(Ending(ended, ended.size()), "") << int(form) << " cut at " << cut;
-      for (size_t at = ended.find("\x1b_G"); at != std::string::npos;
-           at = ended.find("\x1b_G", at + 1)) {
-        const size_t close = ended.find("\x1b\\", at);
-        const size_t data = ended.find(';', at);
+      ASSERT_EQ(Ending(ended, ended.size()), "") << frame.substr(0, 12) << " cut at " << cut;
+      const std::string outside = through ? Outside(ended) : ended;
+      if (through) {
+        ASSERT_EQ(Ending(outside, outside.size()), "") << "outside tmux, cut at " << cut;
+      }
+      for (size_t at = outside.find("\x1b_G"); at != std::string::npos;
+           at = outside.find("\x1b_G", at + 1)) {
+        const size_t close = outside.find("\x1b\\", at);
+        const size_t data = outside.find(';', at);
         if (data < close) {
           ASSERT_EQ((close - data - 1) % 4, 0u) << "cut at " << cut;
         }

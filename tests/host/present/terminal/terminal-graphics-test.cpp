@@ -18,6 +18,12 @@ TEST(TerminalGraphics, TheChoiceFollowsTheUserThenTheTerminalsAnswersThenItsName
       {"TERM=dumb, even when asked", {"dumb", kitty}, none},
       {"asked", {"xterm", sixels, true, true}, sixels},
       {"tmux", {"screen", none, true, true, true, true, true, true, true}, symbols},
+      {"tmux passing kitty on",
+       {"tmux-256color", none, true, false, false, true, true, false, true, true},
+       kitty},
+      {"asked for sixels in tmux",
+       {"tmux", sixels, true, false, false, false, false, false, false, true},
+       sixels},
       {"kitty answers", {"xterm-kitty", none, false, false, false, false, true, true}, kitty},
       {"kitty named, never asked", {"xterm-kitty", none, false, true}, kitty},
       // A name inherited from another terminal: this one answered, and not to kitty.
