@@ -207,7 +207,7 @@ def run_in_tmux(x, pictor, work, passthrough):
         conf.write("set -g allow-passthrough %s\nset -g status-position top\n" % setting)
     socket = "pictor-e2e-%d" % os.getpid()
     command = ("stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report; "
-               "echo $? > status; stty -g > after; exec sleep 600" % pictor)
+               "echo $? > status; stty -g > after; exec sleep 600" % shlex.quote(pictor))
     tmux = ["tmux", "-L", socket, "-f", os.path.join(work, "tmux.conf")]
     terminal = subprocess.Popen(terminal_command("kitty", tmux + ["new-session", command]),
                                 cwd=work, env=env, stdout=subprocess.DEVNULL,

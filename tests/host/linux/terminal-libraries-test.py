@@ -47,7 +47,7 @@ def main():
 
         tmux = v.Tmux()
         try:
-            tmux.start("view", 80, 24, pictor + " scene.tga; exec sleep 600", work)
+            tmux.start("view", 80, 24, v.shell_words(pictor) + " scene.tga; exec sleep 600", work)
             v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 80, 24), 20,
                              "the picture on the terminal")
             pid = v.child_pid(int(tmux.pane("view", "pane_pid")), "pictor") or int(
