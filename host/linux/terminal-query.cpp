@@ -45,12 +45,12 @@ int64_t NowMs() {
   return MonotonicNanos() / 1000000;
 }
 
-// Writes the questions and reads until the device attributes answer, or the time is up.
-TerminalAnswers AskTerminal() {
+// Reads the answers to the questions written at sent, until the device attributes answer or
+// the time is up.
+TerminalAnswers ReadAnswers(int64_t sent) {
   TerminalAnswers answers;
-  WriteToTerminal(PictureTerminal(), kTerminalQuestions);
   std::basic_string<uint8_t> got;
-  const int64_t deadline = NowMs() + kAnswerWaitMs;
+  const int64_t deadline = sent + kAnswerWaitMs;
   for (;;) {
     const int64_t left = deadline - NowMs();
     if (left <= 0) break;
@@ -73,6 +73,11 @@ TerminalAnswers AskTerminal() {
   KeepTypedAhead(keys.data(), keys.size());
   return answers;
 }
+
+bool AnswerWaiting() {
+  struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0;
+}
 }  // namespace
 
 TerminalChoice ChooseTerminalGraphics() {
@@ -81,27 +86,10 @@ TerminalChoice ChooseTerminalGraphics() {
   const std::string_view program = Variable("TERM_PROGRAM");
   const std::string_view colourTerm = Variable("COLORTERM");
   const bool inTmux = !Variable("TMUX").empty() || StartsWith(term, "tmux");
-
-  // libchafa's terminal database, where libchafa can be had; else the environment alone.
-  ChafaTermInfo* known =
-      LoadChafa() ? Cf.term_db_detect(Cf.term_db_get_default(), environ) : nullptr;
-  const auto knownHas = [known](ChafaTermSeq seq) {
-    return known != nullptr && Cf.term_info_have_seq(known, seq);
-  };
   TerminalFacts facts;
   facts.Term = term;
   facts.Asked = GraphicsAsked();
   facts.Multiplexer = inTmux || StartsWith(term, "screen");
-  facts.KittyNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
-                     !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" ||
-                     program == "WezTerm" || program == "ghostty";
-  facts.Iterm2Named = knownHas(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) || program == "iTerm.app" ||
-                      program == "WezTerm" || program == "mintty";
-  facts.SixelsNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_SIXELS);
-  // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
-  choice.DirectColour = colourTerm == "truecolor" || colourTerm == "24bit" || inTmux ||
-                        knownHas(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
-  if (known != nullptr) Cf.term_info_unref(known);
 
   // Inside tmux the terminal outside is named by tmux's client, or by the environment the
   // server was started in.
@@ -117,11 +105,40 @@ TerminalChoice ChooseTerminalGraphics() {
     choice.CellHeight = pane.CellHeight;
   }
 
+  // Whether any form can be had does not hang on what the terminal's name tells, so the
+  // questions go first and libchafa loads while the terminal answers.
   const bool chosenAlready = facts.Asked != Graphics::None || facts.Multiplexer;
   const bool wantsPixels = facts.Asked != Graphics::None && facts.Asked != Graphics::Symbols;
-  if (ChooseGraphics(facts) != Graphics::None && (!chosenAlready || wantsPixels) &&
-      PictureTerminalIsKeyboard() && RawKeyboard()) {
-    const TerminalAnswers answers = AskTerminal();
+  const bool ask = ChooseGraphics(facts) != Graphics::None && (!chosenAlready || wantsPixels) &&
+                   PictureTerminalIsKeyboard() && RawKeyboard();
+  int64_t sent = 0;
+  if (ask) {
+    WriteToTerminal(PictureTerminal(), kTerminalQuestions);
+    sent = NowMs();
+  }
+
+  // libchafa's terminal database, where libchafa can be had; else the environment alone.
+  ChafaTermInfo* known =
+      LoadChafa() ? Cf.term_db_detect(Cf.term_db_get_default(), environ) : nullptr;
+  const auto knownHas = [known](ChafaTermSeq seq) {
+    return known != nullptr && Cf.term_info_have_seq(known, seq);
+  };
+  facts.KittyNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
+                     !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" ||
+                     program == "WezTerm" || program == "ghostty";
+  facts.Iterm2Named = knownHas(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) || program == "iTerm.app" ||
+                      program == "WezTerm" || program == "mintty";
+  facts.SixelsNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_SIXELS);
+  // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
+  choice.DirectColour = colourTerm == "truecolor" || colourTerm == "24bit" || inTmux ||
+                        knownHas(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  if (known != nullptr) Cf.term_info_unref(known);
+
+  if (ask) {
+    // Time the answers are still on their way is spent on libchafa's one-time tables, which
+    // every form but kitty's needs for its first frame.
+    if (known != nullptr && !AnswerWaiting()) WarmUpChafa();
+    const TerminalAnswers answers = ReadAnswers(sent);
     facts.Answered = answers.Attributes;
     facts.KittyAnswered = answers.Kitty;
     facts.SixelsAnswered = answers.Sixels;

@@ -26,5 +26,17 @@ bool LoadChafa() {
   if (!all || functions.string_free == nullptr) return false;
   Cf = functions;
   loadState = 1;
+  // libchafa runs each step of a frame on a pool of threads of its own, ended with the step;
+  // glib keeps only two of them for the next pool unless told to keep them all.
+  using KeepUnused = void (*)(gint);
+  if (const auto keep =
+          reinterpret_cast<KeepUnused>(dlsym(library, "g_thread_pool_set_max_unused_threads"))) {
+    keep(Cf.get_n_actual_threads());
+  }
   return true;
+}
+
+void WarmUpChafa() {
+  // libchafa makes its tables at the first symbol map or canvas.
+  if (LoadChafa()) Cf.symbol_map_unref(Cf.symbol_map_new());
 }

@@ -3,7 +3,11 @@
 // the glib and pcre2 that it brings.
 //
 //   LoadChafa   loads libchafa.so.0 once; false when it cannot be loaded or lacks a function.
-//               Safe to call from any one thread at a time.
+//               Safe to call from any one thread at a time. The worker threads that libchafa
+//               starts for a step of a frame are kept for its next step and the next frame,
+//               until glib ends them for being idle.
+//   WarmUpChafa builds libchafa's one-time tables, which its first frame builds otherwise;
+//               once loaded
 //   Cf          its functions that the terminal calls, once loaded: Cf.canvas_new is
 //               chafa_canvas_new, Cf.string_free is glib's g_string_free (libchafa's prints are
 //               glib strings, and glib comes with it)
@@ -19,7 +23,7 @@
   X(canvas_config_set_symbol_map) X(canvas_new) X(canvas_unref) X(canvas_draw_all_pixels) \
   X(canvas_print) X(symbol_map_new) X(symbol_map_unref) X(symbol_map_add_by_tags) \
   X(term_db_get_default) X(term_db_detect) X(term_db_get_fallback_info) \
-  X(term_info_have_seq) X(term_info_supplement) X(term_info_unref)
+  X(term_info_have_seq) X(term_info_supplement) X(term_info_unref) X(get_n_actual_threads)
 // clang-format on
 
 struct ChafaFunctions {
@@ -31,3 +35,4 @@ struct ChafaFunctions {
 extern ChafaFunctions Cf;
 
 bool LoadChafa();
+void WarmUpChafa();
