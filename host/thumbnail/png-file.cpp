@@ -92,6 +92,11 @@ bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string
   png_set_IHDR(writer, info, png_uint_32(picture.Width), png_uint_32(picture.Height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  // A thumbnail is a cache entry, made once per file of a folder and read back at once: zlib's
+  // fastest level with the Sub filter costs a fraction of the default's search, for a file some
+  // tenths larger.
+  png_set_compression_level(writer, 1);
+  png_set_filter(writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(writer, info);
   png_write_image(writer, rows.data());
   png_write_end(writer, nullptr);
