@@ -11,8 +11,8 @@ and a two-dot name:
 
 Each thumbnail must come back at the size that fits the picture (aspect kept, never enlarged);
 the factory must leave no file behind in its temporary folders; Tumbler must answer Ready and put
-a PNG in the cache under the name and with the URI and time stamp the thumbnail specification
-gives. Ends with 77 (skipped) when a client is not installed.
+a PNG in the cache where the desktop's thumbnail cache keeps it (the MD5 of the file's URI under
+normal/ or large/), carrying that URI and the file's time stamp. Ends with 77 (skipped) when a client is not installed.
 """
 import hashlib
 import os

@@ -166,13 +166,15 @@ def run_in(x, name, pictor, work):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         picture = detail_picture()
-        place = wait_for_picture(x, picture, 60, "%s: the picture at pixel resolution" % name)
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), 10, "the %s window" % name)[-1]
+                              .stdout.split(), v.START_WAIT, "the %s window" % name)[-1]
+        place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+                                 "%s: the picture at pixel resolution" % name)
         x.keys(window, "c")
-        wait_for_picture(x, picture, 30, "%s: the picture grey after C" % name, place, grey_of)
+        wait_for_picture(x, picture, v.PICTURE_WAIT, "%s: the picture grey after C" % name, place,
+                         grey_of)
         x.keys(window, "q")
-        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 30,
+        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
                      "%s: the end of the run after Q" % name)
         with open(os.path.join(work, "status")) as status:
             code = status.read().strip()
@@ -216,20 +218,21 @@ def run_in_tmux(x, pictor, work, passthrough):
     try:
         picture = detail_picture()
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), 30, "the kitty window")[-1]
+                              .stdout.split(), v.START_WAIT, "the kitty window")[-1]
         if passthrough:
-            place = wait_for_picture(x, picture, 60, what + ": the picture at pixel resolution")
+            place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+                                     what + ": the picture at pixel resolution")
         else:
             def blocks():
                 text = subprocess.run(tmux + ["capture-pane", "-p"], env=env,
                                       capture_output=True, text=True).stdout
                 return any(c in text for c in "\u2580\u2584\u2588\u258c\u2590")
-            v.wait_until(blocks, 60, what + ": block characters in the pane")
+            v.wait_until(blocks, v.PICTURE_WAIT, what + ": block characters in the pane")
             shot = x.screenshot("root")
             if shot is not None and find_frame(shot) is not None:
                 v.fail(what + ": a picture at pixel resolution")
         x.keys(window, "q")
-        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 30,
+        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
                      what + ": the end of the run after Q")
         with open(os.path.join(work, "status")) as status:
             code = status.read().strip()
@@ -289,20 +292,21 @@ def stop_in_mid_frame(x, name, pictor, work):
 
     try:
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), 30, "the kitty window")[-1]
+                              .stdout.split(), v.START_WAIT, "the kitty window")[-1]
         if name == "kitty":
-            v.wait_until(lambda: "$" in (screen_text() or ""), 30, "kitty's shell")
+            v.wait_until(lambda: "$" in (screen_text() or ""), v.START_WAIT, "kitty's shell")
         else:
             time.sleep(3)
         x.type(window, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > "
                        "report; echo $? > status; stty -g > after\n" % v.shell_words(pictor))
         picture = detail_picture()
-        place = wait_for_picture(x, picture, 60, "%s: the picture before the stops" % name)
+        place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+                                 "%s: the picture before the stops" % name)
         shown = picture
         for turn in range(3):
             x.keys(window, "r", "ctrl+z")
             shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
-            v.wait_until(lambda: shell_screen(turn + 1), 30,
+            v.wait_until(lambda: shell_screen(turn + 1), v.PICTURE_WAIT,
                          "%s: the shell after Ctrl-Z %d" % (name, turn + 1), interval=0.3)
             time.sleep(0.5)
             shot = x.screenshot("root")
@@ -313,10 +317,10 @@ def stop_in_mid_frame(x, name, pictor, work):
                 v.fail("kitty: image data on the shell's screen after Ctrl-Z %d: %r" %
                        (turn + 1, image_data(screen_text())[0][:80]))
             x.type(window, "fg\n")
-            wait_for_picture(x, shown, 60, "%s: the whole picture after fg %d" %
+            wait_for_picture(x, shown, v.PICTURE_WAIT, "%s: the whole picture after fg %d" %
                              (name, turn + 1), place)
         x.keys(window, "q")
-        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 30,
+        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
                      "%s: the end of the run after Q" % name)
         with open(os.path.join(work, "before")) as before, \
                 open(os.path.join(work, "after")) as after:
@@ -343,18 +347,20 @@ def back_at_once_after_fg(x, name, pictor, work):
                                 stderr=subprocess.DEVNULL)
     try:
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), 30, "the %s window" % name)[-1]
+                              .stdout.split(), v.START_WAIT, "the %s window" % name)[-1]
         time.sleep(3)  # the shell's prompt
         x.type(window, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report\n" %
                shlex.quote(pictor))
         picture = detail_picture()
-        place = wait_for_picture(x, picture, 60, "%s: the picture before the stops" % name)
+        place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+                                 "%s: the picture before the stops" % name)
         shown = picture
         for turn in range(2):
             x.keys(window, "r", "ctrl+z")
             shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
             v.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
-                x.screenshot("root")), 30, "%s: the shell after Ctrl-Z %d" % (name, turn + 1),
+                x.screenshot("root")), v.PICTURE_WAIT,
+                    "%s: the shell after Ctrl-Z %d" % (name, turn + 1),
                 interval=0.3)
             time.sleep(5)
             x.type(window, "fg\n")

@@ -92,7 +92,7 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
         seen_open = seen_open or held
         return held if phase == 'drawing' else seen_open and not held
 
-    wait_until(ready, 30, '%s under way (%s)' % (phase, name))
+    wait_until(ready, v.PICTURE_WAIT, '%s under way (%s)' % (phase, name))
     time.sleep(0.3)
     if not ready():
         fail('%s: the %s was over before the signal' % (name, phase))
@@ -105,7 +105,7 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
         if before.read() == during:
             fail('%s: the terminal is not in raw mode while the viewer runs' % name)
     os.kill(pid, number)
-    wait_until(lambda: 'exit %d' % (128 + number) in tmux.text(name), 20,
+    wait_until(lambda: 'exit %d' % (128 + number) in tmux.text(name), v.PICTURE_WAIT,
                'end by signal %d (%s); the pane shows %r' % (number, name, tmux.text(name)))
     wait_until(lambda: settings_written(os.path.join(work, 'after')), 5, 'stty after ' + name)
     with open(os.path.join(work, 'before')) as before, open(os.path.join(work, 'after')) as after:

@@ -81,6 +81,15 @@ def image_marks(text):
     return IMAGE_MARKS.findall(text)
 
 
+# How long the tests wait, as a person would. A picture, or its change after a key, stands
+# within a second or two; the sanitizer build on a fully loaded machine makes a run up to five
+# times slower, so a picture that has not come in PICTURE_WAIT seconds is a fault, not a slow
+# machine. START_WAIT is for what comes before the program: a terminal emulator or an X server of
+# the test's own, started with software rendering.
+PICTURE_WAIT = 10
+START_WAIT = 30
+
+
 def wait_until(check, timeout, what, interval=0.1):
     """Calls check until it gives a true value, which it returns; fails after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -671,7 +680,7 @@ def restore_shell(command):
                                   "exec sleep 600" % command)
 
 
-def check_restored(tmux, name, work, exit_code, what, timeout=20):
+def check_restored(tmux, name, work, exit_code, what, timeout=PICTURE_WAIT):
     """The program in the pane has ended with exit_code and left the terminal as it found it:
     main screen, cursor shown, the same settings."""
     wait_until(lambda: "exit %d" % exit_code in tmux.text(name), timeout,

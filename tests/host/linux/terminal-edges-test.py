@@ -155,7 +155,8 @@ def hostile_name(tmux, marlet, samples, work):
 def ascii_symbols(tmux, pictor, samples, work):
     piped_start(tmux, "ascii",
                 "LC_ALL=C " + v.shell_words(pictor, os.path.join(samples, "scene.tga")), work)
-    v.wait_until(lambda: len(tmux.cells("ascii")) > 1000, 20, "the picture under LC_ALL=C")
+    v.wait_until(lambda: len(tmux.cells("ascii")) > 1000, v.PICTURE_WAIT,
+                 "the picture under LC_ALL=C")
     time.sleep(0.5)  # the picture as it stands once drawn
     shown = {cell[0] for cell in tmux.cells("ascii").values()}
     if any(ord(c) >= 0x80 for c in shown):

@@ -48,7 +48,8 @@ def main():
         tmux = v.Tmux()
         try:
             tmux.start("view", 80, 24, v.shell_words(pictor) + " scene.tga; exec sleep 600", work)
-            v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 80, 24), 20,
+            v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 80, 24),
+                             v.PICTURE_WAIT,
                              "the picture on the terminal")
             pid = v.child_pid(int(tmux.pane("view", "pane_pid")), "pictor") or int(
                 tmux.pane("view", "pane_pid"))

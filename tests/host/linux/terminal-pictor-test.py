@@ -48,20 +48,21 @@ def main():
 def view_and_quit(tmux, pictor, work, scene):
     tmux.start("view", 120, 50, v.restore_shell(v.shell_words(pictor) + " scene.tga"), work)
     tmux("set-option", "-g", "monitor-bell", "on")
-    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), 20,
+    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), v.PICTURE_WAIT,
                      "the picture on 120 x 50 cells")
     if tmux.pane("view", "alternate_on") != "1" or tmux.pane("view", "cursor_flag") != "0":
         v.fail("the picture is not on the alternate screen with the cursor hidden")
     # The completed statistics ring the terminal's bell.
-    v.wait_until(lambda: tmux.pane("view", "window_bell_flag") == "1", 20, "the bell")
+    v.wait_until(lambda: tmux.pane("view", "window_bell_flag") == "1", v.PICTURE_WAIT, "the bell")
     time.sleep(0.5)  # the second beep
     idle_sleeps(tmux, "view")
     tmux("send-keys", "-t", "view", "r")
     no_red = scene.mapped(lambda r, g, b: (0, g, b))
-    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(no_red), 120, 50), 20,
+    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(no_red), 120, 50),
+                     v.PICTURE_WAIT,
                      "the picture without red after R")
     tmux("send-keys", "-t", "view", "c")
-    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), 20,
+    v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 120, 50), v.PICTURE_WAIT,
                      "the picture in full colour again after C")
     tmux("send-keys", "-t", "view", "q")
     v.check_restored(tmux, "view", work, 0, "after Q")
@@ -79,7 +80,7 @@ def first_frame_whole(tmux, pictor, work):
     tmux.record("first", os.path.join(work, "raw"))
     with open(os.path.join(work, "go"), "w") as go:
         go.write("go\n")
-    v.wait_until(lambda: b"\a" in raw_bytes(work), 20, "the bell")
+    v.wait_until(lambda: b"\a" in raw_bytes(work), v.PICTURE_WAIT, "the bell")
     tmux("send-keys", "-t", "first", "q")
     v.check_restored(tmux, "first", work, 0, "after the first frame")
     os.remove(os.path.join(work, "go"))
@@ -118,7 +119,7 @@ def wrong_setting(tmux, pictor, work, scene, value):
     name = "setting-" + value
     tmux.start(name, 120, 50, v.restore_shell("PICTOR_GRAPHICS=%s %s scene.tga 2> err" %
                                               (value, v.shell_words(pictor))), work)
-    v.wait_for_cells(tmux, name, v.expected_cells(v.board_screen(scene), 120, 50), 20,
+    v.wait_for_cells(tmux, name, v.expected_cells(v.board_screen(scene), 120, 50), v.PICTURE_WAIT,
                      "the picture with PICTOR_GRAPHICS=" + value)
     time.sleep(1)  # the count completes
     tmux("send-keys", "-t", name, "q")

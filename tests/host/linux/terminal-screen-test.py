@@ -112,7 +112,7 @@ def runs_in_a_row(tmux, pictor, marlet, samples, work):
               "%s nonexist.tga\n"
               "echo AFTER" % tuple(v.shell_words(p) for p in (pictor, pictor, marlet)))
     recorded_start(tmux, "row", script, work, rows=100)
-    v.wait_until(lambda: "exit 0" in tmux.text("row"), 60, "the runs' end")
+    v.wait_until(lambda: "exit 0" in tmux.text("row"), v.PICTURE_WAIT * 3, "the runs' end")
     check_settings(work, "after the runs")
     text = tmux.text("row")
     report = ["Image statistics:", "Input file: %s", "Number of colors:", "color statistics"]
@@ -134,9 +134,10 @@ def esc_in_a_slow_drawing(tmux, pictor, slow_reads, samples, work):
               "echo \"status $?\"; echo AFTER" % (v.shell_words(v.preload_path(slow_reads, work)),
                                                     v.shell_words(pictor)))
     recorded_start(tmux, "slow", script, work)
-    v.wait_until(lambda: tmux.pane("slow", "alternate_on") == "1", 30, "the slow drawing")
+    v.wait_until(lambda: tmux.pane("slow", "alternate_on") == "1", v.PICTURE_WAIT,
+                 "the slow drawing")
     tmux("send-keys", "-t", "slow", "Escape")
-    v.wait_until(lambda: "AFTER" in tmux.text("slow"), 30, "the end after Esc")
+    v.wait_until(lambda: "AFTER" in tmux.text("slow"), v.PICTURE_WAIT, "the end after Esc")
     check_settings(work, "after Esc in a drawing")
     in_order(tmux.text("slow"), ["BEFORE-1", "BEFORE-2", "program aborted by user",
                                  "status 1", "AFTER"], "Esc in a slow drawing")
@@ -158,14 +159,14 @@ def window_run(tmux, pictor, samples, work):
                   tuple(v.shell_words(word)
                         for word in (x.env["DISPLAY"], x.env["ASAN_OPTIONS"], pictor)))
         recorded_start(tmux, "window", script, work)
-        windows = v.wait_until(lambda: x.windows("Pictor"), 30, "the window")
+        windows = v.wait_until(lambda: x.windows("Pictor"), v.PICTURE_WAIT, "the window")
         if tmux.pane("window", "alternate_on") != "0":
             v.fail("a run in a window turned the terminal to the alternate screen")
         # Keys typed on the terminal count while the window is open.
         v.wait_until(lambda: x.window_size(windows[-1])[0] > 0, 10, "the window's size")
         time.sleep(0.5)
         tmux("send-keys", "-t", "window", "q")
-        v.wait_until(lambda: "AFTER" in tmux.text("window"), 30, "the end after Q")
+        v.wait_until(lambda: "AFTER" in tmux.text("window"), v.PICTURE_WAIT, "the end after Q")
     finally:
         x.stop()
     check_settings(work, "after a run in a window")

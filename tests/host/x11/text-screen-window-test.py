@@ -76,7 +76,8 @@ def desktop_exec(entry, opener, bin_dir, work):
     with open(entry, encoding="utf-8") as lines:
         for line in lines:
             if line.startswith("Exec="):
-                text = line[len("Exec="):].strip().replace("@CMAKE_INSTALL_FULL_LIBEXECDIR@", libexec)
+                text = line[len("Exec="):].strip()
+                text = text.replace("@CMAKE_INSTALL_FULL_LIBEXECDIR@", libexec)
                 words = shlex.split(text)
                 if "%f" not in words or words[0] != command:
                     v.fail("desktop entry: Exec=%s" % text)
@@ -131,7 +132,7 @@ def read(work, name):
 def holds_until(x, program, window, want, how, closer, code, what):
     """The window shows want and stays until a key or its closing; then the run ends with
     code and the window is gone."""
-    v.wait_for_screenshot(x, window, want, 30, what)
+    v.wait_for_screenshot(x, window, want, v.PICTURE_WAIT, what)
     if x.window_size(window) != (want.width, want.height):
         v.fail("%s: window size %s, want %dx%d" % (what, x.window_size(window), want.width,
                                                    want.height))
@@ -147,7 +148,8 @@ def holds_until(x, program, window, want, how, closer, code, what):
         v.fail("%s: the run did not end after the %s" % (what, how))
     if got != code:
         v.fail("%s: exit status %d, want %d" % (what, got, code))
-    v.wait_until(lambda: window not in x.windows("."), 20, "the window to go (%s)" % what)
+    v.wait_until(lambda: window not in x.windows("."), v.PICTURE_WAIT,
+                 "the window to go (%s)" % what)
 
 
 def report_screen(x, env, exec_line, pictor, shot, work, scene):
@@ -158,11 +160,12 @@ def report_screen(x, env, exec_line, pictor, shot, work, scene):
     sound = os.path.join(work, "tone.raw")
     program = launch(v.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
-        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), 30,
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                              "the window")[0]
+        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), v.PICTURE_WAIT,
                               "the drawn picture at twice its size")
         # After the beeps the statistics are complete: the report is the headless one.
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
         x.keys(window, "q")
         holds_until(x, program, window, expected_screen(shot, report), "key", None, 0,
                     "the report after Q")
@@ -180,15 +183,17 @@ def grown_on_the_screen(bin_dir, exec_line, pictor, shot, work, scene):
         sound = os.path.join(work, "tone-large.raw")
         program = launch(v.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
         with v.Killed(program):
-            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
-            v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(4), 30,
+            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                                  "the window")[0]
+            v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(4), v.PICTURE_WAIT,
                                   "the drawn picture at four times its size")
             if place(x, window) != (896, 120, 2048, 1920):
                 v.fail("the picture's window at %s, want 2048x1920+896+120" %
                        (place(x, window),))
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
             x.keys(window, "q")
-            v.wait_for_screenshot(x, window, expected_screen(shot, report).enlarged(5), 30,
+            v.wait_for_screenshot(x, window, expected_screen(shot, report).enlarged(5),
+                                  v.PICTURE_WAIT,
                                   "the report five times its size")
             left, top, width, height = place(x, window)
             if (width, height) != (3600, 2000) or not (0 <= left and left + width <= 3840 and
@@ -229,7 +234,8 @@ def failure_screens(x, env, exec_line, pictor, marlet, shot, close_window, work)
         out, errors, code = headless(program_path, arguments, work)
         program = launch(env, command, work, streams="files")
         with v.Killed(program):
-            window = v.wait_until(lambda: x.windows(title), 30, "the window of " + what)[0]
+            window = v.wait_until(lambda: x.windows(title), v.PICTURE_WAIT,
+                                  "the window of " + what)[0]
             holds_until(x, program, window, expected_screen(shot, out + errors), how,
                         [close_window], code, what)
         # The streams get the texts as well (a file is not a terminal: as in the headless run).
@@ -246,8 +252,10 @@ def pipe_as_today(x, env, work):
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE)
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps from a pipe")
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                              "the window")[0]
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT,
+                     "the two beeps from a pipe")
         x.keys(window, "q")
         try:
             report, errors = program.communicate(timeout=20)
@@ -278,8 +286,9 @@ def unreadable_font(x, env, exec_line, work):
         program = launch(v.disk_audio(env, sound), hide + launched(exec_line, "scene.tga"), work,
                          streams="files")
         with v.Killed(program):
-            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30, "the window")[0]
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the two beeps")
+            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                                  "the window")[0]
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
             x.keys(window, "q")
             try:
                 got = program.wait(20)

@@ -85,15 +85,17 @@ def one_run(pictor, close_window, work, text_screen, on_picture, on_screen, code
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, start_new_session=True)
         with v.Killed(program):
-            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 30,
+            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
                                   "the window (%s)" % what)[0]
             # After the beeps the statistics are complete: the report follows at the end.
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 30, "the beeps (%s)" % what)
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT,
+                         "the beeps (%s)" % what)
             picture_size = x.window_size(window)
             act(x, program, window, on_picture, close_window)
             stopped = on_picture == "server"
             if on_screen is not None:
-                v.wait_until(lambda: x.window_size(window) not in (picture_size, (0, 0)), 30,
+                v.wait_until(lambda: x.window_size(window) not in (picture_size, (0, 0)),
+                             v.PICTURE_WAIT,
                              "the text screen (%s)" % what)
                 if program.poll() is not None:
                     v.fail("%s: the run ended (%d) on the text screen before the %s" %

@@ -75,7 +75,8 @@ def ended(program, work, what, code=0):
 
 def check_beeps(sound):
     """Two tones of 440 Hz, each its whole 200 ms, the pause between them on top."""
-    bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound), 20,
+    bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
+                          v.PICTURE_WAIT,
                           "the two beeps of the completed statistics")
     if len(bursts) != 2 or any(not v.whole_beep(length) or not 430 <= hertz <= 450
                                for _, length, hertz in bursts):
@@ -89,19 +90,20 @@ def view_and_quit(x, pictor, work, scene):
     sound = os.path.join(work, "tone.raw")
     program = start(x, pictor, work, sound)
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                              "the window")[0]
         if x.window_size(window) != (1024, 960):
             v.fail("window size %s, want 1024x960 (512 x 480 twice)" % (x.window_size(window),))
-        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), 20,
+        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), v.PICTURE_WAIT,
                               "the drawn picture at twice its size")
         check_beeps(sound)
 
         x.keys(window, "r")
         no_red = scene.mapped(lambda r, g, b: (0, g, b))
-        v.wait_for_screenshot(x, window, v.board_screen(no_red).enlarged(2), 20,
+        v.wait_for_screenshot(x, window, v.board_screen(no_red).enlarged(2), v.PICTURE_WAIT,
                               "the picture without red after R")
         x.keys(window, "c")
-        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), 20,
+        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), v.PICTURE_WAIT,
                               "the picture in full colour again after C")
         x.keys(window, "q")
     report = ended(program, work, "after Q")
@@ -116,11 +118,13 @@ def close_counts_as_esc(x, pictor, work, closer, how):
     sound = os.path.join(work, "tone-%s.raw" % how)
     program = start(x, pictor, work, sound)
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
-        v.wait_for_screenshot(x, window, v.board_screen(v.scene_picture()).enlarged(2), 20,
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                              "the window")[0]
+        v.wait_for_screenshot(x, window, v.board_screen(v.scene_picture()).enlarged(2),
+                              v.PICTURE_WAIT,
                               "the drawn picture")
         # After the beeps, so that the statistics are complete and the report follows.
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
         subprocess.run(closer + [window], env=x.env, check=True)
     report = ended(program, work, "after the window was %s" % how)
     if "320x200" not in report:
@@ -134,12 +138,13 @@ def whole_factor_of_the_640_mode(x, pictor, work, scene):
     sound = os.path.join(work, "tone16.raw")
     program = start(x, pictor, work, sound, "scene16.tga")
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene16.tga$"), 20, "the window")[0]
+        window = v.wait_until(lambda: x.windows("^Pictor - scene16.tga$"), v.PICTURE_WAIT,
+                              "the window")[0]
         if x.window_size(window) != (1280, 960):
             v.fail("window size %s, want 1280x960 (640 x 480 twice)" % (x.window_size(window),))
-        v.wait_for_screenshot(x, window, v.five_bit_screen(scene).enlarged(2), 20,
+        v.wait_for_screenshot(x, window, v.five_bit_screen(scene).enlarged(2), v.PICTURE_WAIT,
                               "the 16-bit picture at twice its size")
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
         x.keys(window, "Escape")
     ended(program, work, "after Esc in the 640 mode")
 
@@ -152,12 +157,12 @@ def safe_title(x, pictor, work):
     sound = os.path.join(work, "tone-title.raw")
     program = start(x, pictor, work, sound, name)
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - sc"), 20, "the window")[0]
+        window = v.wait_until(lambda: x.windows("^Pictor - sc"), v.PICTURE_WAIT, "the window")[0]
         title = x.window_name(window)
         want = b"Pictor - sc\xef\xbf\xbdne ]0;owned.tga"
         if title != want:
             v.fail("window title %r, want %r" % (title, want))
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
         x.keys(window, "Escape")
     ended(program, work, "after Esc in the window with the unsafe name")
 
@@ -170,8 +175,8 @@ def server_gone(pictor, work):
         sound = os.path.join(work, "tone-gone.raw")
         program = start(x, pictor, work, sound)
         with v.Killed(program):
-            v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, 20, "the two beeps")
+            v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT, "the window")
+            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
     finally:
         x.stop()
     report = ended(program, work, "after the X server went away")

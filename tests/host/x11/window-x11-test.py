@@ -77,14 +77,17 @@ def pixels(x, probe, work, shm, render):
                         "scene.tga", "512", "480", os.path.join(work, "keys")], work,
                     os.path.join(work, "tone.raw"))
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                              "the window")[0]
         twice = v.probe_picture(512, 480).enlarged(2)
-        v.wait_for_screenshot(x, window, twice, 20, "the picture at twice its size " + what)
+        v.wait_for_screenshot(x, window, twice, v.PICTURE_WAIT,
+                              "the picture at twice its size " + what)
         x.run("xdotool", "windowsize", "--sync", window, "1100", "960")
         bar = bytes(38 * 3)
         wide = v.Picture(1100, 960, b"".join(
             bar + twice.rgb[y * 1024 * 3:(y + 1) * 1024 * 3] + bar for y in range(960)))
-        v.wait_for_screenshot(x, window, wide, 20, "the picture letterboxed in 1100 x 960 " + what)
+        v.wait_for_screenshot(x, window, wide, v.PICTURE_WAIT,
+                              "the picture letterboxed in 1100 x 960 " + what)
         quit_probe(x, program, window, work, what)
     with open(trace) as calls:
         lines = calls.read().splitlines()
@@ -104,15 +107,17 @@ def names_its_process_and_sleeps(x, probe, work):
     program = start(x, [probe, "scene.tga", "512", "480", os.path.join(work, "keys")], work,
                     os.path.join(work, "tone-idle.raw"))
     with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), 20, "the window")[0]
-        v.wait_for_screenshot(x, window, v.probe_picture(512, 480).enlarged(2), 20,
+        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+                              "the window")[0]
+        v.wait_for_screenshot(x, window, v.probe_picture(512, 480).enlarged(2), v.PICTURE_WAIT,
                               "the picture")
         pid = x.run("xdotool", "getwindowpid", window).stdout.strip()
         if pid != str(program.pid):
             v.fail("_NET_WM_PID %r, want the program's %d" % (pid, program.pid))
         # The beeps, then the sound device's rest (it closes a second after the last tone).
         x.keys(window, "b")
-        v.wait_until(lambda: len(v.tone_bursts(os.path.join(work, "tone-idle.raw"))) == 2, 20,
+        v.wait_until(lambda: len(v.tone_bursts(os.path.join(work, "tone-idle.raw"))) == 2,
+                     v.PICTURE_WAIT,
                      "the two beeps")
         time.sleep(1.5)
         tracer = subprocess.Popen(["strace", "-c", "-f", "-p", str(program.pid)],
@@ -131,7 +136,8 @@ def names_its_process_and_sleeps(x, probe, work):
         sound = os.path.join(work, "tone-idle.raw")
         before = os.path.getsize(sound)
         x.keys(window, "b")
-        v.wait_until(lambda: os.path.getsize(sound) < before, 20, "the sound device opened again")
+        v.wait_until(lambda: os.path.getsize(sound) < before, v.PICTURE_WAIT,
+                     "the sound device opened again")
         bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
                               20, "the two beeps after the idle wait")
         if len(bursts) != 2 or any(not v.whole_beep(length) for _, length, _ in bursts):
