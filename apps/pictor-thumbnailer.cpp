@@ -20,14 +20,13 @@
 #include <string_view>
 
 #include "common/file-selection.h"
-#include "common/program-identity.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/present/console/console-text.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
 #include "host/thumbnail/png-file.h"
 #include "host/thumbnail/thumbnail-host.h"
-#include "viewer/view-loop.h"
+#include "viewer/viewer-start.h"
 
 namespace {
 constexpr int kDefaultSize = 128;  // the desktop's "normal" thumbnail
@@ -64,13 +63,9 @@ bool ParseSize(std::string_view text, int& size) {
 // The viewer's first drawing: start-up, the file's choice (by the desktop's rule), mode 4
 // cleared, one drawing.
 void DrawOnce() {
-  InitDisplay();
-  StartProgramIdentity();
-  ResetViewState();
+  StartViewer();
   SelectImageFileByLastExtension();
-  SetMode(4);
-  ClearScreen();
-  RenderImage();
+  DrawFirstPicture();
 }
 }  // namespace
 
