@@ -70,7 +70,7 @@ inline bool HostBusReadBracket(uint16_t bits, const uint32_t* addresses, int cou
   if (!Untraced() || TheMachine.Processor.Running || (control & kHlt) == 0 || (bits & kHlt) == 0)
     return false;
   for (int k = 0; k < count; ++k) {
-    if (addresses[k] >= Port.FastLimit) return false;
+    if (addresses[k] >= kDisplayBits) return false;
   }
   for (int k = 0; k < count; ++k) words[k] = TheMachine.DisplayMemory[addresses[k] >> 4];
   Port.Address = addresses[count - 1] + (((control | bits) & kIncr) != 0 ? 0x10 : 0);
