@@ -6,13 +6,13 @@
 // that did not fit, a tiling layout) the frame stands at the largest whole factor that fits,
 // letterboxed; in a size the user gave it, it fills the window with its aspect kept; nearest
 // pixel, and below one window pixel per frame pixel the mean of the pixels each window pixel
-// covers, so that no line is lost. It carries the package's icon (_NET_WM_ICON). The pixels go to the X server through shared memory (MIT-SHM)
-// where the server has it and can attach the program's memory, else as ordinary image
-// requests; where the server has RENDER they go at the frame's own size and the server scales
-// them (window-image.h); no OpenGL, no file written. A window that grows by itself (a frame of
-// a new size) is moved where it would run off its monitor's work area from where it stands.
-// The frame's extents are asked of the window manager before the window is mapped, in the
-// start, while the first frame is drawn; without a window manager nothing is waited for.
+// covers, so that no line is lost. It carries the package's icon (_NET_WM_ICON). The pixels go to
+// the X server through shared memory (MIT-SHM) where the server has it and can attach the program's
+// memory, else as ordinary image requests; where the server has RENDER they go at the frame's own
+// size and the server scales them (window-image.h); no OpenGL, no file written. A window that grows
+// by itself (a frame of a new size) is moved where it would run off its monitor's work area from
+// where it stands. The frame's extents are asked of the window manager before the window is mapped,
+// in the start, while the first frame is drawn; without a window manager nothing is waited for.
 //
 //   PrepareWindow       when a first frame of this size is about to be drawn: asks the display
 //                       whether it answers (display-probe.h), loads Xlib, connects, and makes
