@@ -1,6 +1,6 @@
 #include "host/x11/x11-library.h"
 
-#include <dlfcn.h>
+#include "host/present/late-library.h"
 
 XlibFunctions Xl;
 
@@ -12,14 +12,13 @@ int renderState = 0;
 bool LoadXlib() {
   if (loadState != 0) return loadState > 0;
   loadState = -1;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-  void* xext = xlib != nullptr ? dlopen("libXext.so.6", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+  void* xlib = OpenLateLibrary("libX11.so.6");
+  void* xext = xlib != nullptr ? OpenLateLibrary("libXext.so.6") : nullptr;
   if (xext == nullptr) return false;
   XlibFunctions functions;
   bool all = true;
-#define PICTOR_XLIB_LOAD(library, name)                                                   \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, "X" #name)); \
-  all = all && functions.name != nullptr;
+#define PICTOR_XLIB_LOAD(library, name) \
+  all = FindLateFunction(library, "X", #name, functions.name) && all;
 #define PICTOR_XLIB_LOAD_X11(name) PICTOR_XLIB_LOAD(xlib, name)
 #define PICTOR_XLIB_LOAD_XEXT(name) PICTOR_XLIB_LOAD(xext, name)
   PICTOR_XLIB_FUNCTIONS(PICTOR_XLIB_LOAD_X11)
@@ -28,8 +27,7 @@ bool LoadXlib() {
 #undef PICTOR_XLIB_LOAD_X11
 #undef PICTOR_XLIB_LOAD
   if (!all) return false;  // the libraries stay loaded; nothing of them is called
-  functions.SetIOErrorExitHandler = reinterpret_cast<decltype(functions.SetIOErrorExitHandler)>(
-      dlsym(xlib, "XSetIOErrorExitHandler"));
+  FindLateFunction(xlib, "X", "SetIOErrorExitHandler", functions.SetIOErrorExitHandler);
   Xl = functions;
   loadState = 1;
   return true;
@@ -38,13 +36,12 @@ bool LoadXlib() {
 bool LoadXrender() {
   if (renderState != 0) return renderState > 0;
   renderState = -1;
-  void* xrender = loadState > 0 ? dlopen("libXrender.so.1", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+  void* xrender = loadState > 0 ? OpenLateLibrary("libXrender.so.1") : nullptr;
   if (xrender == nullptr) return false;
   XlibFunctions functions = Xl;
   bool all = true;
-#define PICTOR_XRENDER_LOAD(name)                                                         \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(xrender, "X" #name)); \
-  all = all && functions.name != nullptr;
+#define PICTOR_XRENDER_LOAD(name) \
+  all = FindLateFunction(xrender, "X", #name, functions.name) && all;
   PICTOR_XRENDER_FUNCTIONS(PICTOR_XRENDER_LOAD)
 #undef PICTOR_XRENDER_LOAD
   if (!all) return false;
