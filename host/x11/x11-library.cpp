@@ -1,6 +1,6 @@
 #include "host/x11/x11-library.h"
 
-#include <dlfcn.h>
+#include "host/present/late-library.h"
 
 XlibFunctions Xl;
 
@@ -14,14 +14,13 @@ int xineramaState = 0;
 bool LoadXlib() {
   if (loadState != 0) return loadState > 0;
   loadState = -1;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-  void* xext = xlib != nullptr ? dlopen("libXext.so.6", RTLD_LAZY | RTLD_LOCAL) : nullptr;
+  void* xlib = OpenLateLibrary("libX11.so.6");
+  void* xext = xlib != nullptr ? OpenLateLibrary("libXext.so.6") : nullptr;
   if (xext == nullptr) return false;
   XlibFunctions functions;
   bool all = true;
-#define PICTOR_XLIB_LOAD(library, name)                                                   \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, "X" #name)); \
-  all = all && functions.name != nullptr;
+#define PICTOR_XLIB_LOAD(library, name) \
+  all = FindLateFunction(library, "X", #name, functions.name) && all;
 #define PICTOR_XLIB_LOAD_X11(name) PICTOR_XLIB_LOAD(xlib, name)
 #define PICTOR_XLIB_LOAD_XEXT(name) PICTOR_XLIB_LOAD(xext, name)
   PICTOR_XLIB_FUNCTIONS(PICTOR_XLIB_LOAD_X11)
@@ -30,8 +29,7 @@ bool LoadXlib() {
 #undef PICTOR_XLIB_LOAD_X11
 #undef PICTOR_XLIB_LOAD
   if (!all) return false;  // the libraries stay loaded; nothing of them is called
-  functions.SetIOErrorExitHandler = reinterpret_cast<decltype(functions.SetIOErrorExitHandler)>(
-      dlsym(xlib, "XSetIOErrorExitHandler"));
+  FindLateFunction(xlib, "X", "SetIOErrorExitHandler", functions.SetIOErrorExitHandler);
   Xl = functions;
   loadState = 1;
   return true;
@@ -39,21 +37,20 @@ bool LoadXlib() {
 
 // Loads one extension's library after Xlib, once (state: 1 loaded, -1 it cannot be, 0 not
 // tried yet), taking each of its functions into a copy of Xl that replaces it when all are there.
-#define PICTOR_LOAD_EXTENSION(state, file, FUNCTIONS)                             \
-  if (state != 0) return state > 0;                                               \
-  state = -1;                                                                     \
-  void* library = loadState > 0 ? dlopen(file, RTLD_LAZY | RTLD_LOCAL) : nullptr; \
-  if (library == nullptr) return false;                                           \
-  XlibFunctions functions = Xl;                                                   \
-  bool all = true;                                                                \
-  FUNCTIONS(PICTOR_EXTENSION_LOAD)                                                \
-  if (!all) return false;                                                         \
-  Xl = functions;                                                                 \
-  state = 1;                                                                      \
+#define PICTOR_LOAD_EXTENSION(state, file, FUNCTIONS)              \
+  if (state != 0) return state > 0;                                \
+  state = -1;                                                      \
+  void* library = loadState > 0 ? OpenLateLibrary(file) : nullptr; \
+  if (library == nullptr) return false;                            \
+  XlibFunctions functions = Xl;                                    \
+  bool all = true;                                                 \
+  FUNCTIONS(PICTOR_EXTENSION_LOAD)                                 \
+  if (!all) return false;                                          \
+  Xl = functions;                                                  \
+  state = 1;                                                       \
   return true;
-#define PICTOR_EXTENSION_LOAD(name)                                                       \
-  functions.name = reinterpret_cast<decltype(functions.name)>(dlsym(library, "X" #name)); \
-  all = all && functions.name != nullptr;
+#define PICTOR_EXTENSION_LOAD(name) \
+  all = FindLateFunction(library, "X", #name, functions.name) && all;
 
 bool LoadXrender() {
   PICTOR_LOAD_EXTENSION(renderState, "libXrender.so.1", PICTOR_XRENDER_FUNCTIONS)
