@@ -69,6 +69,11 @@ std::string_view ExecutablePath() {
   return state.Executable;
 }
 
+// A headless drawing chooses its file's format itself (SelectImageFileByLastExtension).
+bool NamedByDesktop() {
+  return false;
+}
+
 void EndProgram(int exitCode) {
   throw RunEnded{exitCode};
 }
