@@ -46,6 +46,14 @@ usr/share/man/man1/pictor.1
 usr/share/metainfo/org.example.pictor.metainfo.xml
 usr/share/mime/packages/00-pictor.xml
 usr/share/thumbnailers/pictor.thumbnailer"
+# The gdk-pixbuf loaders where the build has them, in gdk-pixbuf's folder for them.
+if ls "$build"/pixbuf-loaders/libpixbufloader-pictor-*.so >/dev/null 2>&1; then
+  loaders=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)
+  loaders=${loaders#/}
+  expected=$(printf '%s\n' "$expected" "$loaders/libpixbufloader-pictor-pic.so" \
+    "$loaders/libpixbufloader-pictor-pxl.so" "$loaders/libpixbufloader-pictor-raw.so" |
+    LC_ALL=C sort)
+fi
 got=$(cd "$work/root" && find . ! -type d |
   sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|; s|\(doc/pictor/changelog\)\.gz$|\1|' | LC_ALL=C sort)
 if [ "$got" != "$expected" ]; then
