@@ -119,9 +119,11 @@ TEST(Confinement, StraceShowsItInPlaceBeforeThePictureIsRead) {
     GTEST_SKIP() << "strace cannot trace here";
   }
   const Finished run =
-      RunIn(folder.Path, {"strace", "-f", "-qq", "-o", "trace.txt", "-e",
-                          "trace=landlock_restrict_self,seccomp,openat,pread64,read",
-                          kBinaries + "/pictor-thumbnailer", "-s", "64", "x.raw", "out.png"});
+      // LeakSanitizer cannot work under ptrace: the sanitizer build's leak check is left out.
+      RunIn(folder.Path,
+            {"strace", "-f", "-qq", "-o", "trace.txt", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+             "trace=landlock_restrict_self,seccomp,openat,pread64,read",
+             kBinaries + "/pictor-thumbnailer", "-s", "64", "x.raw", "out.png"});
   ASSERT_EQ(run.Exit, 0) << run.Error;
   std::istringstream trace(Slurp(folder.Path / "trace.txt"));
   const std::regex opened(R"(^(\d+) +openat\(AT_FDCWD, "x\.raw", O_RDONLY[^)]*\) = (\d+))");
