@@ -11,7 +11,9 @@
 #include "host/present/console/console-text.h"
 #include "host/present/console/io-error-line.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
+#include "machine/board.h"
 #include "machine/machine.h"
+#include "machine/vga.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
 
@@ -120,6 +122,11 @@ uint8_t ReadKey() {
 
 void CaptureHeadlessMessages(std::string* into) {
   state.Messages = into;
+}
+
+void PowerOnHeadless() {
+  ResetBoard();
+  ResetVga();
 }
 
 void ReleaseHeadlessBlocks() {
