@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/files/fresh-pages.h"
 #include "host/linux/console-screen.h"
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
@@ -100,6 +101,7 @@ int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowNa
   executablePath = ReadExecutablePath(argc > 0 ? argv[0] : nullptr);
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = TextModeSet;
+  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
   StartConsoleScreen();
   namedByDesktop = ReadNamedByDesktop();
   InstallSignalRestore();

@@ -147,13 +147,13 @@ exec_argv=()
 for word in "${exec_words[@]}"; do
   case $word in
     %s) exec_argv+=(128) ;;
-    %i) exec_argv+=("$source/samples/bench.pxl") ;;
+    %i) exec_argv+=("$source/samples/scene.pxl") ;;
     %o) exec_argv+=("$thumbnails/entry.png") ;;
     *) exec_argv+=("$word") ;;
   esac
 done
 (cd "$source/samples" && PATH="$usr/bin:$PATH" "${exec_argv[@]}") && file "$thumbnails/entry.png" |
-  grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on bench.pxl"
+  grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on scene.pxl"
 
 # The changelog's last entry and the metainfo's release are this version.
 doc=$usr/share/doc/pictor
