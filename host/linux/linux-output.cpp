@@ -232,6 +232,11 @@ void OutputTextMode() {
   output.windowKeysTaken = 0;
 }
 
+void ReturnToTextScreen() {
+  OutputTextMode();
+  FlushStandardOutput();
+}
+
 void OutputRestoreFromSignal() {
   for (auto& made : output.made) {
     if (PictureView* view = made.load(std::memory_order_relaxed)) view->FromSignal();
@@ -280,30 +285,35 @@ int OutputWaitFd() {
   return output.view != nullptr ? output.view->EventFd() : -1;
 }
 
-void OutputHoldTextScreen() {
+bool OutputTextScreenToHold() {
   static bool holding = false;  // a failure on the way out comes back here: it holds once
-  if (holding || !ConsoleScreenAsked()) return;
+  if (holding || !ConsoleScreenAsked()) return false;
   holding = true;
   if (output.view == nullptr) {
     // A run without a picture in the window: one just for the texts, if there are any.
-    if (output.views.textScreen == nullptr || !ConsoleScreenWritten()) return;
+    if (output.views.textScreen == nullptr || !ConsoleScreenWritten()) return false;
     const RgbPicture* screen = ConsoleScreenPicture();
-    if (screen == nullptr) return;
+    if (screen == nullptr) return false;
     std::string reason;
     if (!output.views.textScreen->Open(screen->Width, screen->Height, reason)) {
       WindowUnavailable(reason);
-      return;
+      return false;
     }
     output.view = output.views.textScreen.get();
     output.textScreen = true;
     ShowTextScreen();
   }
-  if (!output.textScreen) return;
+  if (!output.textScreen) return false;
   if (ConsoleScreenChanged()) ShowTextScreen();  // the last words
-  // Keys typed before the screen showed its last words do not end it; a window that has gone
-  // meanwhile does.
-  while (KeyWaiting()) ReadKey();
-  if (!output.view->Gone()) ReadKey();
+  return true;
+}
+
+bool OutputViewGone() {
+  return output.view != nullptr && output.view->Gone();
+}
+
+void OutputEndTextScreen() {
+  if (!output.textScreen) return;
   output.view->Close();
   output.view = nullptr;
   output.textScreen = false;
