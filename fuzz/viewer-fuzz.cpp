@@ -18,6 +18,7 @@
 #include "machine/machine.h"
 #include "viewer/statistics-report.h"
 #include "viewer/view-loop.h"
+#include "viewer/viewer-start.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ViewState.FileName = path;
   ViewState.Format = kFormats[format];
   const int exitCode = RunProgram([] {
-    SetMode(4);
-    RenderImage();
+    DrawFirstPicture();
     ViewLoop();
     SetMode(1);
     ReportStatistics();
