@@ -23,6 +23,19 @@
 namespace {
 int argumentCount = 0;
 char** arguments = nullptr;
+bool namedByDesktop = false;
+
+// PICTOR_EXTENSION: "last" where the desktop named the file (the desktop entry's command sets
+// it); unset or empty the first-dot rule; any other value is said in one line and ignored.
+bool ReadNamedByDesktop() {
+  const char* value = std::getenv("PICTOR_EXTENSION");
+  if (value == nullptr || value[0] == 0) return false;
+  const std::string_view asked(value);
+  if (asked == "last") return true;
+  SayProgramLine("PICTOR_EXTENSION=" + ConsoleNameText(ConsoleStream::Error, asked.substr(0, 255)) +
+                 " is not last; the extension is the name's first");
+  return false;
+}
 
 // A standard stream that is closed at start is opened on /dev/null, so that no file the program
 // opens can take its number: the image file read as keys, or the report written into it. Read
@@ -90,6 +103,7 @@ int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowNa
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = TextModeSet;
   StartConsoleScreen();
+  namedByDesktop = ReadNamedByDesktop();
   InstallSignalRestore();
   EnterRawKeyboard();
   // The window's title shows at most 255 characters of the name, as every text does.
@@ -107,6 +121,10 @@ int ArgumentCount() {
 std::string_view Argument(int index) {
   if (index < 1 || index > argumentCount) return {};
   return arguments[index];
+}
+
+bool NamedByDesktop() {
+  return namedByDesktop;
 }
 
 void EndProgram(int exitCode) {

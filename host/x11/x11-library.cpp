@@ -7,6 +7,8 @@ XlibFunctions Xl;
 namespace {
 int loadState = 0;  // 1 loaded, -1 it cannot be, 0 not tried yet
 int renderState = 0;
+int randrState = 0;
+int xineramaState = 0;
 }  // namespace
 
 bool LoadXlib() {
@@ -33,19 +35,31 @@ bool LoadXlib() {
   return true;
 }
 
-bool LoadXrender() {
-  if (renderState != 0) return renderState > 0;
-  renderState = -1;
-  void* xrender = loadState > 0 ? OpenLateLibrary("libXrender.so.1") : nullptr;
-  if (xrender == nullptr) return false;
-  XlibFunctions functions = Xl;
-  bool all = true;
-#define PICTOR_XRENDER_LOAD(name) \
-  all = FindLateFunction(xrender, "X", #name, functions.name) && all;
-  PICTOR_XRENDER_FUNCTIONS(PICTOR_XRENDER_LOAD)
-#undef PICTOR_XRENDER_LOAD
-  if (!all) return false;
-  Xl = functions;
-  renderState = 1;
+// Loads one extension's library after Xlib, once (state: 1 loaded, -1 it cannot be, 0 not
+// tried yet), taking each of its functions into a copy of Xl that replaces it when all are there.
+#define PICTOR_LOAD_EXTENSION(state, file, FUNCTIONS)              \
+  if (state != 0) return state > 0;                                \
+  state = -1;                                                      \
+  void* library = loadState > 0 ? OpenLateLibrary(file) : nullptr; \
+  if (library == nullptr) return false;                            \
+  XlibFunctions functions = Xl;                                    \
+  bool all = true;                                                 \
+  FUNCTIONS(PICTOR_EXTENSION_LOAD)                                 \
+  if (!all) return false;                                          \
+  Xl = functions;                                                  \
+  state = 1;                                                       \
   return true;
+#define PICTOR_EXTENSION_LOAD(name) \
+  all = FindLateFunction(library, "X", #name, functions.name) && all;
+
+bool LoadXrender() {
+  PICTOR_LOAD_EXTENSION(renderState, "libXrender.so.1", PICTOR_XRENDER_FUNCTIONS)
+}
+
+bool LoadXrandr() {
+  PICTOR_LOAD_EXTENSION(randrState, "libXrandr.so.2", PICTOR_XRANDR_FUNCTIONS)
+}
+
+bool LoadXinerama() {
+  PICTOR_LOAD_EXTENSION(xineramaState, "libXinerama.so.1", PICTOR_XINERAMA_FUNCTIONS)
 }
