@@ -18,7 +18,6 @@
 #include "machine/machine.h"
 #include "viewer/statistics-report.h"
 #include "viewer/view-loop.h"
-#include "viewer/viewer-start.h"
 
 namespace {
 
@@ -47,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ViewState.FileName = path;
   ViewState.Format = kFormats[format];
   const int exitCode = RunProgram([] {
-    DrawFirstPicture();
+    SetMode(4);
+    RenderImage();
     ViewLoop();
     SetMode(1);
     ReportStatistics();
