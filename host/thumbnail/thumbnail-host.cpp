@@ -11,7 +11,9 @@
 #include "host/present/console/console-text.h"
 #include "host/present/console/io-error-line.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
+#include "machine/board.h"
 #include "machine/machine.h"
+#include "machine/vga.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
 
@@ -125,6 +127,11 @@ void CaptureHeadlessMessages(std::string* into) {
 void ReleaseHeadlessBlocks() {
   for (void* block : state.Blocks) std::free(block);
   state.Blocks.clear();
+}
+
+void ResetHeadlessMachine() {
+  ResetBoard();
+  ResetVga();
 }
 
 void* AllocateBlock(size_t bytes) {

@@ -19,6 +19,9 @@
 //   ReleaseHeadlessBlocks()
 //       frees every block that AllocateBlock gave out; whatever pointed into them (the view
 //       state's colour map) is not to be used until the next start-up
+//   ResetHeadlessMachine()
+//       the board and the VGA back at power-on, so that a drawing never depends on the one
+//       before it
 #pragma once
 
 #include <functional>
@@ -31,3 +34,4 @@ int RunHeadless(const std::string& executable, const std::string& input,
 bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture);
 void CaptureHeadlessMessages(std::string* into);
 void ReleaseHeadlessBlocks();
+void ResetHeadlessMachine();

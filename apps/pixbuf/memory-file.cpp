@@ -1,4 +1,4 @@
-#include "host/pixbuf/memory-file.h"
+#include "apps/pixbuf/memory-file.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,11 +1,9 @@
-#include "host/pixbuf/pixbuf-drawing.h"
+#include "apps/pixbuf/pixbuf-drawing.h"
 
 #include <mutex>
 #include <new>
 
 #include "host/thumbnail/thumbnail-host.h"
-#include "machine/board.h"
-#include "machine/vga.h"
 #include "platform/platform.h"
 #include "viewer/viewer-start.h"
 
@@ -34,8 +32,7 @@ bool DrawPictureFile(const std::string& path, ImageFormat format, RgbPicture& pi
   CaptureHeadlessMessages(&messages);
   bool drawn = false;
   try {
-    ResetBoard();
-    ResetVga();
+    ResetHeadlessMachine();
     const int ended = RunHeadless("pictor", path, [format] {
       StartViewer();
       ViewState.FileName = Argument(1);
