@@ -23,6 +23,7 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/present/console/console-text.h"
+#include "host/present/png/png-encoder.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
 #include "host/thumbnail/png-file.h"
 #include "host/thumbnail/thumbnail-host.h"
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     }
   }
   if (fileCount != 2) UsageError("one input and one output");
+
+  // libpng before the input is read: the drawing of an outside file opens no library. A failure
+  // is reported when the PNG is made.
+  LoadPng();
 
   const int ended = RunHeadless("pictor-thumbnailer", files[0], DrawOnce);
   if (ended != 0) return ended;

@@ -82,6 +82,8 @@ struct ByteFile {
   size_t Position = 0;        // next unread byte of Buffer
   size_t Filled = 0;          // bytes of Buffer that hold file data
   uint64_t Offset = 0;        // the file's byte that follows Buffer's filled bytes
+  uint64_t Size = 0;          // the file's length when it was opened
+  bool Narrow = false;        // a long seek came last: the next refill reads only what is asked
   uint8_t Buffer[64 * 1024];  // read-ahead; callers still see one read per request
 };
 
@@ -110,10 +112,11 @@ inline void ReadBytes(ByteFile& file, void* into, size_t count) {
   ReadBytesSlow(file, into, count);
 }
 
-// A seek: the next read starts count bytes further on, and nothing between is read. A position
-// past the file's end is no failure of its own: the next read there comes up short (error 100),
-// as a read of the bytes passed over would have. A file that is not open, or a position beyond
-// what a file can hold, ends the program at once (EBADF, EINVAL).
+// A seek: the next read starts count bytes further on, and nothing between is read. The seek
+// stands for a read of the bytes it passes over: a position past the file's end (its length when
+// it was opened) ends the program at once with error 100, as that read would have, and no byte
+// is read to find it out. A file that is not open, or a position beyond what a file can hold,
+// ends the program at once (EBADF, EINVAL).
 inline void SkipBytes(ByteFile& file, uint64_t count) {
   if (count <= file.Filled - file.Position) {
     file.Position += count;

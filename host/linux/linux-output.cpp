@@ -112,12 +112,7 @@ RefreshPace PaceNow() {
   pace.ChangedAt = output.lookedChangeNanos;
   pace.GraphicsSince = output.graphicsNanos;
   pace.KeySince = output.keySince;
-  if (output.view != nullptr) {
-    const ShowTimes shown = output.view->LastShow();
-    pace.LastBegan = shown.Began;
-    pace.LastBusy = shown.Busy;
-    pace.StoppedSince = shown.StoppedSince;
-  }
+  if (output.view != nullptr) pace.Last = output.view->LastShow();
   return pace;
 }
 }  // namespace

@@ -17,14 +17,6 @@
 
 #include "host/present/pacing/refresh-pace.h"
 
-// The last show of a view: when it began, how long it was busy (the time the process was
-// stopped not counted), and whether the process was stopped and continued since it began.
-struct ShowTimes {
-  int64_t Began = 0;
-  int64_t Busy = 0;
-  bool StoppedSince = false;
-};
-
 class PictureView {
  public:
   virtual ~PictureView() = default;

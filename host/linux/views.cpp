@@ -15,10 +15,7 @@ class TerminalPictureView : public PictureView {
   void Show(const uint8_t* rgb, int width, int height) override {
     ShowOnTerminal(rgb, width, height);
   }
-  ShowTimes LastShow() const override {
-    const TerminalFrameTimes times = TerminalViewLastShow();
-    return {times.Began, times.Busy, times.StoppedSince};
-  }
+  ShowTimes LastShow() const override { return TerminalViewLastShow(); }
   bool NeedsRedraw() override { return TerminalViewNeedsShow(); }
   void Close() override { CloseTerminalView(); }
 };
