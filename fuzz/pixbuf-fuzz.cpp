@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "apps/pixbuf/pixbuf-module.h"
+#include "host/pixbuf/pixbuf-module.h"
 
 namespace {
 

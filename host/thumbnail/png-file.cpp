@@ -55,7 +55,10 @@ bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string
 
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error) {
   std::vector<uint8_t> png;
-  if (!EncodePng(picture, png, error)) return false;
+  return EncodePng(picture, png, error) && WritePngBytes(path, png, error);
+}
+
+bool WritePngBytes(const std::string& path, const std::vector<uint8_t>& png, std::string& error) {
   // What stands at the name, through any link: a FIFO must not be opened at all (the open would
   // wait for a reader), nor a device (opening one may act on it).
   struct stat before {};

@@ -10,6 +10,7 @@
 //   EncodePng(picture, png, error)       the whole PNG in png; else false with one line in error
 //   WritePngFile(path, picture, error)   true when the file holds the PNG; else false with one
 //                                        line in error (no line end) saying what failed
+//   WritePngBytes(path, png, error)      the same for a PNG made already (EncodePng's bytes)
 #pragma once
 
 #include <cstdint>
@@ -20,3 +21,4 @@
 
 bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string& error);
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error);
+bool WritePngBytes(const std::string& path, const std::vector<uint8_t>& png, std::string& error);

@@ -124,14 +124,14 @@ void CaptureHeadlessMessages(std::string* into) {
   state.Messages = into;
 }
 
+void PowerOnHeadless() {
+  ResetBoard();
+  ResetVga();
+}
+
 void ReleaseHeadlessBlocks() {
   for (void* block : state.Blocks) std::free(block);
   state.Blocks.clear();
-}
-
-void ResetHeadlessMachine() {
-  ResetBoard();
-  ResetVga();
 }
 
 void* AllocateBlock(size_t bytes) {

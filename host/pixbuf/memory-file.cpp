@@ -1,4 +1,4 @@
-#include "apps/pixbuf/memory-file.h"
+#include "host/pixbuf/memory-file.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "apps/pixbuf/pixbuf-drawing.h"
+#include "host/pixbuf/pixbuf-drawing.h"
 
 #include <mutex>
 #include <new>
@@ -32,7 +32,7 @@ bool DrawPictureFile(const std::string& path, ImageFormat format, RgbPicture& pi
   CaptureHeadlessMessages(&messages);
   bool drawn = false;
   try {
-    ResetHeadlessMachine();
+    PowerOnHeadless();
     const int ended = RunHeadless("pictor", path, [format] {
       StartViewer();
       ViewState.FileName = Argument(1);

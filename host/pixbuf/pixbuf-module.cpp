@@ -24,9 +24,9 @@
 #include <new>
 #include <string>
 
-#include "apps/pixbuf/memory-file.h"
-#include "apps/pixbuf/pixbuf-drawing.h"
-#include "apps/pixbuf/pixbuf-module.h"
+#include "host/pixbuf/memory-file.h"
+#include "host/pixbuf/pixbuf-drawing.h"
+#include "host/pixbuf/pixbuf-module.h"
 
 namespace {
 
