@@ -111,9 +111,12 @@ TerminalChoice ChooseTerminalGraphics() {
   const bool wantsPixels = facts.Asked != Graphics::None && facts.Asked != Graphics::Symbols;
   const bool ask = ChooseGraphics(facts) != Graphics::None && (!chosenAlready || wantsPixels) &&
                    PictureTerminalIsKeyboard() && RawKeyboard();
+  // No kitty query where a terminal would print it, or where a multiplexer takes it for a
+  // title; tmux's passthrough is asked of tmux itself.
+  const bool askKitty = !facts.Multiplexer && !ApcShownAsText(term, program);
   int64_t sent = 0;
   if (ask) {
-    WriteToTerminal(PictureTerminal(), kTerminalQuestions);
+    WriteToTerminal(PictureTerminal(), TerminalQuestions(askKitty));
     sent = NowMs();
   }
 
@@ -126,8 +129,10 @@ TerminalChoice ChooseTerminalGraphics() {
   facts.KittyNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
                      !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" ||
                      program == "WezTerm" || program == "ghostty";
+  // ssh passes LC_TERMINAL on (Debian's SendEnv LC_*), where TERM_PROGRAM stays behind.
   facts.Iterm2Named = knownHas(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) || program == "iTerm.app" ||
-                      program == "WezTerm" || program == "mintty";
+                      program == "WezTerm" || program == "mintty" ||
+                      Variable("LC_TERMINAL") == "iTerm2";
   facts.SixelsNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_SIXELS);
   // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
   choice.DirectColour = colourTerm == "truecolor" || colourTerm == "24bit" || inTmux ||
@@ -142,6 +147,7 @@ TerminalChoice ChooseTerminalGraphics() {
     facts.Answered = answers.Attributes;
     facts.KittyAnswered = answers.Kitty;
     facts.SixelsAnswered = answers.Sixels;
+    facts.Iterm2Answered = StartsWith(answers.Version, "iTerm2");
     if (answers.CellWidth > 0 && answers.CellHeight > 0) {
       choice.CellWidth = answers.CellWidth;
       choice.CellHeight = answers.CellHeight;
