@@ -14,6 +14,8 @@
 // Program start and end
 //   ArgumentCount, Argument     the process's argv; argument 1 is taken as typed
 //   ExecutablePath              the running executable's full path (/proc/self/exe)
+//   NamedByDesktop              the file was named by the desktop (its entry's command says so):
+//                               the format then comes from the name's last extension
 //   EndProgram                  ends the run with an exit code; never returns
 //   RunTimeIoError              the run-time I/O error report: one line on standard error, then
 //                               the program ends with the error number as exit code
@@ -38,6 +40,9 @@
 int ArgumentCount();                   // arguments after the program's own name
 std::string_view Argument(int index);  // 1 .. ArgumentCount(); empty outside that range
 std::string_view ExecutablePath();
+// True where the desktop typed argument 1 (the desktop entry's command sets PICTOR_EXTENSION=last):
+// its MIME type chose this program by the name's last extension, and so does the viewer then.
+bool NamedByDesktop();
 [[noreturn]] void EndProgram(int exitCode);
 
 // Error numbers of the run-time I/O error report, besides the errno of a failing call.

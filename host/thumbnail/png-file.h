@@ -1,4 +1,4 @@
-// The thumbnail's file: an 8-bit RGB PNG made whole in memory through libpng, then written over
+// The thumbnail's file: an 8-bit RGB PNG made in memory (host/present/png), then written over
 // the output in place. The desktop's caller may have made the output itself and hold it open,
 // reading the thumbnail back through its own descriptor, so the file is written into, never
 // replaced by a renamed one; a symbolic link is written through. Only a regular file or a new
@@ -10,6 +10,7 @@
 //   EncodePng(picture, png, error)       the whole PNG in png; else false with one line in error
 //   WritePngFile(path, picture, error)   true when the file holds the PNG; else false with one
 //                                        line in error (no line end) saying what failed
+//   WritePngBytes(path, png, error)      the same for a PNG made already (EncodePng's bytes)
 #pragma once
 
 #include <cstdint>
@@ -20,3 +21,4 @@
 
 bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string& error);
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error);
+bool WritePngBytes(const std::string& path, const std::vector<uint8_t>& png, std::string& error);

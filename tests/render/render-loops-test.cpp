@@ -7,8 +7,8 @@
 
 #include "render/colour-transform.h"
 #include "render/window-placement.h"
-#include "tests/render/drawing-fixture.h"
-#include "tests/render/picture-files.h"
+#include "tests/support/drawing-fixture.h"
+#include "tests/support/picture-files.h"
 
 namespace {
 

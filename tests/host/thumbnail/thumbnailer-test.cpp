@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/picture-files.h"
 #include "tests/support/area-mean.h"
+#include "tests/support/picture-files.h"
 
 namespace {
 
