@@ -95,6 +95,12 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
         }
       }
       break;
+    case PropertyNotify:
+      if (event.xproperty.window == Win.window &&
+          event.xproperty.atom == Conn.atoms[kNetFrameExtents]) {
+        Win.frameKnown = false;  // read again when it is next wanted
+      }
+      break;
     case Expose:
       if (event.xexpose.window == Win.window) Exposed(event.xexpose);
       break;

@@ -28,5 +28,12 @@ struct PictureWindow {
   bool everMapped = false;   // the window manager has mapped it once
   bool resizeAsked = false;  // a resize was asked of a mapped window: the next size answers it
   bool needsRedraw = false;
+  // A window manager runs (its check window names itself); without one, no frame is asked for
+  // and no work area read.
+  bool managed = false;
+  // The window manager's frame around the window (_NET_FRAME_EXTENTS), read again once it has
+  // changed.
+  bool frameKnown = false;
+  int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;
 };
 extern PictureWindow Win;
