@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files/fresh-pages.h"
 #include "host/present/console/console-text.h"
 #include "host/present/console/io-error-line.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
@@ -52,6 +53,7 @@ int RunHeadless(const std::string& executable, const std::string& input,
   state.Input = input;
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = nullptr;
+  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
   try {
     entry();
   } catch (const RunEnded& end) {

@@ -30,8 +30,16 @@ SAMPLES = {  # sample: its MIME type
     "scene.pic": "image/x-mtv-pic",
     "scene6.pic": "image/x-mtv-pic",
     "bench.pic": "image/x-mtv-pic",
+    "scene.pxl": "image/x-pixel-pxl",
     "bench.pxl": "image/x-pixel-pxl",
 }
+
+
+def sample_path(source, name):
+    """A sample's path: the pictures a user opens are in samples/, the benchmarks' larger ones
+    in bench/pictures/."""
+    folder = "bench/pictures" if name.startswith("bench") else "samples"
+    return os.path.join(source, folder, name)
 
 failures = []
 
@@ -187,7 +195,7 @@ def main():
         os.makedirs(pictures)
         thumbs = {}
         for name in SAMPLES:
-            shutil.copy(os.path.join(source, "samples", name), pictures)
+            shutil.copy(sample_path(source, name), pictures)
             # The thumbnailer never enlarges: at the largest size it gives the picture whole.
             thumbs[name] = os.path.join(work, name + ".png")
             subprocess.run([thumbnailer, "-s", "16384", name, thumbs[name]], cwd=pictures,

@@ -68,7 +68,7 @@ def desktop_exec(entry, opener, bin_dir, work):
     os.makedirs(os.path.join(libexec, "pictor"))
     with open(opener, encoding="utf-8") as template:
         script = template.read().replace("@CMAKE_INSTALL_FULL_BINDIR@", bin_dir)
-    if not re.search(r"^PICTOR_CONSOLE=window [^\n]*\bexec ", script, re.M):
+    if not re.search(r"PICTOR_CONSOLE=window (\w+=\S+ )*exec ", script):
         v.fail("desktop-open does not start pictor with PICTOR_CONSOLE=window")
     command = os.path.join(libexec, "pictor", "desktop-open")
     with open(command, "w", encoding="utf-8") as written:
