@@ -19,6 +19,21 @@
 #include <vector>
 
 namespace {
+// The sanitizers' build checks for leaks when the process ends: LeakSanitizer reads the
+// process's threads and maps in /proc and stops the threads with ptrace. There, and only there,
+// /proc stays readable and ptrace allowed; the rest of the confinement is the same.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 // Landlock's rights by the version that brought them; the values are the kernel's ABI, spelled
 // here because older headers lack the later ones.
 constexpr uint64_t kFsRightsV1 = (1ULL << 13) - 1;  // execute ... make a symbolic link
@@ -81,6 +96,14 @@ bool RestrictToInput(int abi, const std::string& input) {
     rule.parent_fd = file;
     syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
     close(file);
+  }
+  const int proc = kLeakChecked ? open("/proc", O_PATH | O_CLOEXEC) : -1;
+  if (proc >= 0) {
+    landlock_path_beneath_attr rule{};
+    rule.allowed_access = kReadFile | kReadDirectory;
+    rule.parent_fd = proc;
+    syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
+    close(proc);
   }
   const bool restricted = syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
   close(ruleset);
@@ -230,7 +253,7 @@ bool FilterSystemCalls() {
   judgeFlags(__NR_openat, 2);
   if (__NR_open >= 0) judgeFlags(__NR_open, 1);
   for (const int call : kRefused) {
-    if (call < 0) continue;
+    if (call < 0 || (kLeakChecked && call == __NR_ptrace)) continue;
     skipUnless(uint32_t(call), 1);
     op(BPF_RET | BPF_K, kRefuse);
   }
