@@ -29,6 +29,7 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/present/console/console-text.h"
+#include "host/present/png/png-encoder.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
 #include "host/thumbnail/confinement.h"
 #include "host/thumbnail/png-file.h"
@@ -148,6 +149,10 @@ int main(int argc, char** argv) {
     }
   }
   if (fileCount != 2) UsageError("one input and one output");
+
+  // libpng before the input is opened and the drawing confined: the drawing of an outside file
+  // opens no library. A failure is reported when the PNG is made.
+  LoadPng();
 
   std::string error;
   // An output that stands already as a regular file (Tumbler makes it and holds it open) is

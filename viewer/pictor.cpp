@@ -29,7 +29,12 @@ void PictorMain() {
     ShowBanner();
     EndProgram(0);
   }
-  SelectImageFile();
+  // The desktop sent the file here by the MIME type of its name's last extension.
+  if (NamedByDesktop()) {
+    SelectImageFileByLastExtension();
+  } else {
+    SelectImageFile();
+  }
   DrawFirstPicture();
   ViewLoop();
   SetMode(1);

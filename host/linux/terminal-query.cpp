@@ -96,9 +96,13 @@ TerminalChoice ChooseTerminalGraphics() {
   const bool wantsPixels = facts.Asked != Graphics::None && facts.Asked != Graphics::Symbols;
   const bool ask = ChooseGraphics(facts) != Graphics::None && (!chosenAlready || wantsPixels) &&
                    PictureTerminalIsKeyboard() && RawKeyboard();
+  // No kitty query where a terminal would print it, or where a multiplexer takes it for a
+  // title; tmux's passthrough is asked of tmux itself.
+  const bool askKitty =
+      !facts.Multiplexer && !ApcShownAsText(environment.Term, environment.Program);
   int64_t sent = 0;
   if (ask) {
-    WriteToTerminal(PictureTerminal(), kTerminalQuestions);
+    WriteToTerminal(PictureTerminal(), TerminalQuestions(askKitty));
     sent = NowMs();
   }
 
@@ -116,6 +120,7 @@ TerminalChoice ChooseTerminalGraphics() {
     facts.Answered = answers.Attributes;
     facts.KittyAnswered = answers.Kitty;
     facts.SixelsAnswered = answers.Sixels;
+    facts.Iterm2Answered = answers.Version.starts_with("iTerm2");
     if (answers.CellWidth > 0 && answers.CellHeight > 0) {
       choice.CellWidth = answers.CellWidth;
       choice.CellHeight = answers.CellHeight;

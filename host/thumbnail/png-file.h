@@ -1,4 +1,4 @@
-// The thumbnail's file: an 8-bit RGB PNG made whole in memory through libpng, then written over
+// The thumbnail's file: an 8-bit RGB PNG made in memory (host/present/png), then written over
 // the output in place. The desktop's caller may have made the output itself and hold it open,
 // reading the thumbnail back through its own descriptor, so the file is written into, never
 // replaced by a renamed one; a symbolic link is written through. Only a regular file or a new

@@ -20,9 +20,13 @@ struct PictureWindow {
   int width = 0, height = 0;                // the window's size, as last asked for or told
   int pictureWidth = 0, pictureHeight = 0;  // the frame size the window's size was chosen for
   int chosenWidth = 0, chosenHeight = 0;
-  // Once the user has sized the window it keeps that size; until then a frame of another
-  // size gets the window its own whole-factor size.
+  // Once the user has sized the window it keeps that size, the picture filling it; until then
+  // a frame of another size gets the window its own whole-factor size, and a size that the
+  // window manager imposes (while mapping the window, or in answer to a resize) shows the
+  // picture at the whole factor that fits it.
   bool userSized = false;
+  bool everMapped = false;   // the window manager has mapped it once
+  bool resizeAsked = false;  // a resize was asked of a mapped window: the next size answers it
   bool needsRedraw = false;
 };
 extern PictureWindow Win;

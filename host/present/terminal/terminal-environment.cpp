@@ -16,6 +16,7 @@ TerminalEnvironment ReadTerminalEnvironment() {
   environment.Term = Variable("TERM");
   environment.Program = Variable("TERM_PROGRAM");
   environment.ColourTerm = Variable("COLORTERM");
+  environment.LcTerminal = Variable("LC_TERMINAL");
   environment.Asked = Variable("PICTOR_GRAPHICS");
   environment.InTmux = !Variable("TMUX").empty() || environment.Term.starts_with("tmux");
   environment.KittyWindow = !Variable("KITTY_WINDOW_ID").empty();
@@ -40,8 +41,10 @@ void AddNamedGraphics(const TerminalEnvironment& environment, ChafaTermInfo* kno
   facts.KittyNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
                      environment.KittyWindow || term == "xterm-ghostty" || program == "WezTerm" ||
                      program == "ghostty";
+  // ssh passes LC_TERMINAL on (Debian's SendEnv LC_*), where TERM_PROGRAM stays behind.
   facts.Iterm2Named = knownHas(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) || program == "iTerm.app" ||
-                      program == "WezTerm" || program == "mintty";
+                      program == "WezTerm" || program == "mintty" ||
+                      environment.LcTerminal == "iTerm2";
   facts.SixelsNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_SIXELS);
   // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
   directColour = environment.ColourTerm == "truecolor" || environment.ColourTerm == "24bit" ||

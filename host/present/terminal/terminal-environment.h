@@ -2,7 +2,7 @@
 // terminal, host/linux/terminal-query.h) and the previewer (which cannot ask it: a file
 // manager holds the terminal's input). Reads the process's variables; writes nothing.
 //
-//   ReadTerminalEnvironment   TERM, TERM_PROGRAM, COLORTERM, TMUX, KITTY_WINDOW_ID and
+//   ReadTerminalEnvironment   TERM, TERM_PROGRAM, COLORTERM, LC_TERMINAL, TMUX, KITTY_WINDOW_ID and
 //                             PICTOR_GRAPHICS as they are
 //   EnvironmentFacts          the facts of the choice (terminal-graphics.h) that need no
 //                             database: the terminal's name, the user's ask, a multiplexer
@@ -21,6 +21,7 @@ struct TerminalEnvironment {
   std::string_view Term;        // TERM; empty when unset
   std::string_view Program;     // TERM_PROGRAM
   std::string_view ColourTerm;  // COLORTERM
+  std::string_view LcTerminal;  // LC_TERMINAL: iTerm2's name, which ssh passes on
   std::string_view Asked;       // PICTOR_GRAPHICS, as written
   bool InTmux = false;          // TMUX is set, or TERM names tmux
   bool KittyWindow = false;     // KITTY_WINDOW_ID is set: started in a kitty window
