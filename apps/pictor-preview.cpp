@@ -35,6 +35,7 @@
 #include "common/file-selection.h"
 #include "common/view-state.h"
 #include "host/present/console/console-text.h"
+#include "host/present/png/png-encoder.h"
 #include "host/present/terminal/chafa-library.h"
 #include "host/present/terminal/terminal-environment.h"
 #include "host/preview/preview-frame.h"
@@ -199,10 +200,13 @@ int main(int argc, char** argv) {
   if (palette) style.DirectColour = false;
   std::setlocale(LC_CTYPE, "");
   style.AsciiSymbols = std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0;
+  // The libraries the form loads, before the confinement closes their files: libchafa for all
+  // but kitty, libpng for iTerm2's images (libchafa's TIFF without it).
   if (style.Form != Graphics::Kitty && !LoadChafa()) {
     std::fprintf(stderr, "pictor-preview: libchafa cannot be loaded\n");
     return 1;
   }
+  if (style.Form == Graphics::Iterm2) LoadPng();
 
   const std::string& file = positional[0];
   ConfineToReading(file);

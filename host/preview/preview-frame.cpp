@@ -26,8 +26,8 @@ void MarkKittyImage(std::string& commands, size_t from) {
   commands.insert(at + kStart.size(), "i=" + std::to_string(kPreviewImageId) + ",");
 }
 
-// A picture larger than the pane's pixels goes to the encoder at the pane's size (area
-// filter): fewer bytes to compress and send, and the terminal scales nothing away.
+// A picture larger than the pane's pixels goes to kitty's encoder, our own, at the pane's size
+// (area filter): fewer bytes to compress and send. libchafa scales its forms' images itself.
 RgbPicture FittedToPixels(const RgbPicture& picture, int width, int height) {
   if (picture.Width <= width && picture.Height <= height) return picture;
   const double scale = std::min(double(width) / picture.Width, double(height) / picture.Height);
@@ -49,9 +49,10 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
   const bool cellKnown = place.CellWidth > 0 && place.CellHeight > 0;
   const int cellWidth = cellKnown ? place.CellWidth : kGuessedCellWidth;
   const int cellHeight = cellKnown ? place.CellHeight : kGuessedCellHeight;
-  const RgbPicture& shown = pixels ? FittedToPixels(picture, place.Columns * cellWidth,
-                                                    std::max(1, rows - 1) * cellHeight)
-                                   : picture;
+  const RgbPicture& shown =
+      style.Form == Graphics::Kitty
+          ? FittedToPixels(picture, place.Columns * cellWidth, std::max(1, rows - 1) * cellHeight)
+          : picture;
   FrameGeometry geometry;
   geometry.PictureWidth = shown.Width;
   geometry.PictureHeight = shown.Height;
