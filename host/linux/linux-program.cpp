@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/files/fresh-pages.h"
 #include "host/linux/console-screen.h"
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
@@ -23,7 +24,6 @@
 namespace {
 int argumentCount = 0;
 char** arguments = nullptr;
-std::string executablePath;
 bool namedByDesktop = false;
 
 // PICTOR_EXTENSION: "last" where the desktop named the file (the desktop entry's command sets
@@ -36,13 +36,6 @@ bool ReadNamedByDesktop() {
   SayProgramLine("PICTOR_EXTENSION=" + ConsoleNameText(ConsoleStream::Error, asked.substr(0, 255)) +
                  " is not last; the extension is the name's first");
   return false;
-}
-
-std::string ReadExecutablePath(const char* fallback) {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, length);
-  return fallback != nullptr ? fallback : "";
 }
 
 // A standard stream that is closed at start is opened on /dev/null, so that no file the program
@@ -58,6 +51,16 @@ void OpenClosedStandardStreams() {
   }
 }
 
+// At the end, where the PC's text screen is to be held (OutputTextScreenToHold): it stays until
+// a key or the window's closing. Keys typed before the screen showed its last words do not end
+// it; a window that has gone meanwhile does.
+void HoldTextScreen() {
+  if (!OutputTextScreenToHold()) return;
+  while (KeyWaiting()) ReadKey();
+  if (!OutputViewGone()) ReadKey();
+  OutputEndTextScreen();
+}
+
 // The way out of the run-time I/O error reports: the view closed and the terminal put back first,
 // so that the line stays readable, then the line (screenLine its form on the PC's text screen),
 // the text screen held where it is asked for, and the end with the error number.
@@ -68,7 +71,7 @@ void OpenClosedStandardStreams() {
   ConsoleScreenText(screenLine);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
-  OutputHoldTextScreen();
+  HoldTextScreen();
   std::exit(errorNumber);
 }
 
@@ -91,15 +94,16 @@ void TextModeSet(bool clear) {
 int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowName,
                ProgramShows shows) {
   OpenClosedStandardStreams();
+  StartConsoleStreams(argc > 0 ? argv[0] : nullptr, StandardOutputFailed);
   // The locale is read before anything else takes memory: a colour tree that has taken all the
   // address space there is must not leave the report unable to load it.
   LocaleCharset();
   ReserveMemory();
   argumentCount = argc > 0 ? argc - 1 : 0;
   arguments = argv;
-  executablePath = ReadExecutablePath(argc > 0 ? argv[0] : nullptr);
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = TextModeSet;
+  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
   StartConsoleScreen();
   namedByDesktop = ReadNamedByDesktop();
   InstallSignalRestore();
@@ -121,10 +125,6 @@ std::string_view Argument(int index) {
   return arguments[index];
 }
 
-std::string_view ExecutablePath() {
-  return executablePath;
-}
-
 bool NamedByDesktop() {
   return namedByDesktop;
 }
@@ -132,7 +132,7 @@ bool NamedByDesktop() {
 void EndProgram(int exitCode) {
   OutputTextMode();
   FlushStandardOutput();  // the last write of the report may fail only here
-  OutputHoldTextScreen();
+  HoldTextScreen();
   RestoreTerminal();
   std::exit(exitCode);
 }

@@ -1,7 +1,9 @@
 // Which graphics the picture's terminal gets: from the environment (TERM, TERM_PROGRAM,
-// KITTY_WINDOW_ID, COLORTERM, TMUX, libchafa's terminal database), from PICTOR_GRAPHICS, and
-// from the terminal's own answers to the kitty graphics query and the device attributes,
-// awaited for at most 200 ms. What else arrives meanwhile is kept as typed-ahead keys. Inside
+// LC_TERMINAL, KITTY_WINDOW_ID, COLORTERM, TMUX, libchafa's terminal database), from
+// PICTOR_GRAPHICS, and from the terminal's own answers to the kitty graphics query (where no
+// name says that the terminal would print it), its name and version (XTVERSION) and the device
+// attributes, awaited for at most 200 ms. The questions go out on the alternate screen: the
+// caller enters it first. What else arrives meanwhile is kept as typed-ahead keys. Inside
 // tmux, tmux is asked whether it passes kitty graphics on (tmux-query.h).
 #pragma once
 

@@ -22,15 +22,13 @@
 #include "host/present/host-clock.h"
 #include "host/present/pacing/refresh-pace.h"
 #include "host/present/terminal/frame-cut.h"
+#include "host/present/terminal/kitty-image.h"
 #include "host/present/terminal/terminal-frames.h"
+#include "host/present/terminal/tmux-passthrough.h"
 
 extern char** environ;
 
 namespace {
-constexpr char kDeleteKittyImages[] = "\x1b_Ga=d,d=A\x1b\\";
-// Through tmux's passthrough (tmux-passthrough.h).
-constexpr char kDeleteKittyImagesThroughTmux[] = "\x1bPtmux;\x1b\x1b_Ga=d,d=A\x1b\x1b\\\x1b\\";
-
 struct TerminalViewState {
   bool open = false;
   std::atomic<int> fd{-1};
@@ -46,11 +44,16 @@ struct TerminalViewState {
   std::string bytes;
   int64_t lastBegan = 0;  // the last show: when it began, and how long it was busy
   int64_t lastBusy = 0;
-  std::atomic<bool> writing{false};               // a show is being written
-  std::atomic<size_t> written{0};                 // ... and how much of it the terminal has
-  std::atomic<bool> cut{false};                   // a signal has ended it where it stood
-  std::atomic<bool> kittyImages{false};           // the terminal holds kitty images of ours
-  const char* deleteImages = kDeleteKittyImages;  // ... and how they are removed
+  std::atomic<bool> writing{false};      // a show is being written
+  std::atomic<size_t> written{0};        // ... and how much of it the terminal has
+  std::atomic<bool> cut{false};          // a signal has ended it where it stood
+  std::atomic<bool> kittyImages{false};  // the terminal holds a kitty image of ours
+  uint32_t kittyId = 0;                  // ... by this id, and no other
+  // How it is removed, directly or through tmux's passthrough, and how the picture's cells are
+  // erased before the alternate screen is left (a terminal without one keeps them): made while
+  // the outside signals are held back, read by their handlers.
+  std::string deleteImages;
+  std::string erase;
 };
 TerminalViewState view;
 
@@ -104,8 +107,18 @@ void Layout(int width, int height) {
   style.Form = view.choice.Form;
   style.DirectColour = view.choice.DirectColour;
   style.AsciiSymbols = LocaleCharset() != ConsoleCharset::Utf8;
+  style.KittyId = view.kittyId;
   SetUpFrameEncoder(view.encoder, style, geometry, environ);
   view.linesShown.assign(static_cast<size_t>(view.encoder.Cells.Rows), std::string());
+  // Each of the picture's cell lines erased (ECH), then the cursor at its first line.
+  const CellFit& cells = view.encoder.Cells;
+  std::string erase = "\x1b[0m";
+  for (int line = 0; line < cells.Rows; ++line) {
+    AppendCursorTo(cells.Top + line, cells.Left, erase);
+    erase += "\x1b[" + std::to_string(cells.Columns) + "X";
+  }
+  AppendCursorTo(std::max(cells.Top, 0), 0, erase);
+  view.erase.swap(erase);
 }
 
 void AppendFrame(const uint8_t* rgb) {
@@ -179,11 +192,25 @@ bool OpenTerminalView() {
   if (PictureTerminal() < 0 || TerminalIsDumb()) return false;
   std::fflush(stdout);
   view.fd = PictureTerminal();
-  view.choice = ChooseTerminalGraphics();
-  if (view.choice.Form == Graphics::None) return false;
-  view.deleteImages = view.choice.Passthrough ? kDeleteKittyImagesThroughTmux : kDeleteKittyImages;
-  view.frameFd = OpenFrameFd(view.fd);
+  // The questions go out on the alternate screen, so that a terminal that prints what it does
+  // not know prints it there.
   SetAlternateScreen(true);
+  view.choice = ChooseTerminalGraphics();
+  if (view.choice.Form == Graphics::None) {
+    SetAlternateScreen(false);
+    return false;
+  }
+  view.kittyId = KittyImageId(static_cast<uint32_t>(getpid()));
+  std::string deleteImages;
+  AppendKittyDelete(view.kittyId, deleteImages);
+  view.deleteImages.clear();
+  if (view.choice.Passthrough) {
+    AppendPassthrough(deleteImages, "", view.deleteImages);
+  } else {
+    view.deleteImages = deleteImages;
+  }
+  view.erase.clear();
+  view.frameFd = OpenFrameFd(view.fd);
   struct sigaction action = {};
   action.sa_handler = OnResize;
   action.sa_flags = SA_RESTART;
@@ -233,6 +260,7 @@ void CloseTerminalView() {
   view.open = false;
   sigaction(SIGWINCH, &view.previousResize, nullptr);
   if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, view.deleteImages);
+  WriteToTerminal(view.fd, view.erase);
   SetAlternateScreen(false);
   if (view.frameFd >= 0) close(view.frameFd);
   view.frameFd = -1;
@@ -260,6 +288,7 @@ void TerminalViewFromSignal() {
                                  : std::string_view("\x18\x1b\\"));
   }
   if (view.kittyImages.exchange(false)) WriteToTerminal(view.fd, view.deleteImages);
+  WriteToTerminal(view.fd, view.erase);
 }
 
 void TerminalViewContinued() {

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <utility>
 
 #include "host/linux/linux-terminal.h"
 #include "host/linux/picture-view.h"
@@ -18,6 +19,8 @@ class TerminalPictureView : public PictureView {
   ShowTimes LastShow() const override { return TerminalViewLastShow(); }
   bool NeedsRedraw() override { return TerminalViewNeedsShow(); }
   void Close() override { CloseTerminalView(); }
+  void FromSignal() override { TerminalViewFromSignal(); }
+  void ContinuedFromSignal() override { TerminalViewContinued(); }
 };
 
 [[maybe_unused]] bool Named(const char* variable) {
@@ -38,10 +41,10 @@ Views MakeViews(const std::string& title, bool askDisplay) {
     // Asked by a child forked while the program is still small.
     if (askDisplay) StartDisplayProbe();
     views.window = MakeWindowView(title);
-    views.textScreen = MakeTextScreenView(title);
 #if PICTOR_HAVE_SDL2
-    views.tone = MakeWindowTone();
+    views.window = WithWindowTone(std::move(views.window));
 #endif
+    views.textScreen = MakeTextScreenView(title);
   }
 #else
   (void)title;

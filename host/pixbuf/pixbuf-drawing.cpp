@@ -4,8 +4,6 @@
 #include <new>
 
 #include "host/thumbnail/thumbnail-host.h"
-#include "machine/board.h"
-#include "machine/vga.h"
 #include "platform/platform.h"
 #include "viewer/viewer-start.h"
 
@@ -34,8 +32,7 @@ bool DrawPictureFile(const std::string& path, ImageFormat format, RgbPicture& pi
   CaptureHeadlessMessages(&messages);
   bool drawn = false;
   try {
-    ResetBoard();
-    ResetVga();
+    PowerOnHeadless();
     const int ended = RunHeadless("pictor", path, [format] {
       StartViewer();
       ViewState.FileName = Argument(1);

@@ -55,7 +55,10 @@ bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string
 
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error) {
   std::vector<uint8_t> png;
-  if (!EncodePng(picture, png, error)) return false;
+  return EncodePng(picture, png, error) && WritePngBytes(path, png, error);
+}
+
+bool WritePngBytes(const std::string& path, const std::vector<uint8_t>& png, std::string& error) {
   // What stands at the name, through any link: a FIFO must not be opened at all (the open would
   // wait for a reader), nor a device (opening one may act on it).
   struct stat before {};
@@ -97,5 +100,23 @@ bool WritePngFile(const std::string& path, const RgbPicture& picture, std::strin
     written = false;
   }
   if (!written && created) unlink(path.c_str());
+  return written;
+}
+
+int OpenExistingOutput(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+bool WritePngInto(int descriptor, const std::vector<uint8_t>& png, std::string& error) {
+  const bool written = WriteWhole(descriptor, png, error);
+  if (!written && ftruncate(descriptor, 0) != 0) error += "; the output could not be emptied";
   return written;
 }

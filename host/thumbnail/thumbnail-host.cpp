@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "host/files/fresh-pages.h"
 #include "host/present/console/console-text.h"
 #include "host/present/console/io-error-line.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
+#include "machine/board.h"
 #include "machine/machine.h"
+#include "machine/vga.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
 
@@ -50,6 +53,7 @@ int RunHeadless(const std::string& executable, const std::string& input,
   state.Input = input;
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = nullptr;
+  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
   try {
     entry();
   } catch (const RunEnded& end) {
@@ -120,6 +124,11 @@ uint8_t ReadKey() {
 
 void CaptureHeadlessMessages(std::string* into) {
   state.Messages = into;
+}
+
+void PowerOnHeadless() {
+  ResetBoard();
+  ResetVga();
 }
 
 void ReleaseHeadlessBlocks() {

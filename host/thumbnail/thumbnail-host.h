@@ -16,6 +16,9 @@
 //   CaptureHeadlessMessages(into)
 //       the messages are appended to *into instead of going to standard error; nullptr: to
 //       standard error again
+//   PowerOnHeadless()
+//       the board and the VGA back to power-on, so that a drawing never depends on the one
+//       before it in the same program
 //   ReleaseHeadlessBlocks()
 //       frees every block that AllocateBlock gave out; whatever pointed into them (the view
 //       state's colour map) is not to be used until the next start-up
@@ -30,4 +33,5 @@ int RunHeadless(const std::string& executable, const std::string& input,
                 const std::function<void()>& entry);
 bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture);
 void CaptureHeadlessMessages(std::string* into);
+void PowerOnHeadless();
 void ReleaseHeadlessBlocks();

@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 
 import view_checks  # noqa: E402
 
-SAMPLES = ["scene.raw", "scene.pic", "bench.pxl"]
+SAMPLES = ["scene.raw", "scene.pic", "scene.pxl"]
 
 
 def read_png_rows(path, env):

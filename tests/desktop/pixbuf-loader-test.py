@@ -2,8 +2,10 @@
 """The gdk-pixbuf loaders of a build through GdkPixbuf itself (GObject introspection):
 
   pixbuf-loader-test.py BUILD SOURCE
+  pixbuf-loader-test.py installed SOURCE   the installed package's loaders and thumbnailer,
+                                           with the system's cache and MIME database
 
-gdk-pixbuf reads a loaders' cache made here from the system's and the build's loaders
+With a build, gdk-pixbuf reads a loaders' cache made here from the system's and the build's loaders
 (gdk-pixbuf-query-loaders), and a MIME database made here from dist/pictor.xml, so nothing is
 installed. Every QRT, MTV and Pixel sample must come back equal, pixel for pixel, to the
 thumbnailer's picture at full size: from its name (as GTK's file choosers and libfm load), fed in
@@ -28,8 +30,16 @@ SAMPLES = {  # sample: its MIME type
     "scene.pic": "image/x-mtv-pic",
     "scene6.pic": "image/x-mtv-pic",
     "bench.pic": "image/x-mtv-pic",
+    "scene.pxl": "image/x-pixel-pxl",
     "bench.pxl": "image/x-pixel-pxl",
 }
+
+
+def sample_path(source, name):
+    """A sample's path: the pictures a user opens are in samples/, the benchmarks' larger ones
+    in bench/pictures/."""
+    folder = "bench/pictures" if name.startswith("bench") else "samples"
+    return os.path.join(source, folder, name)
 
 failures = []
 
@@ -169,7 +179,9 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
+    installed = sys.argv[1] == "installed"
     build, source = (os.path.abspath(a) for a in sys.argv[1:])
+    thumbnailer = "/usr/bin/pictor-thumbnailer" if installed else os.path.join(build, "pictor-thumbnailer")
     try:
         import gi
         gi.require_version("GdkPixbuf", "2.0")
@@ -178,16 +190,16 @@ def main():
         skip("GdkPixbuf's introspection data (gir1.2-gdkpixbuf-2.0, python3-gi) is missing")
     work = tempfile.mkdtemp(prefix="pictor-pixbuf-")
     try:
-        env = prepare(build, source, work)
+        env = dict(os.environ) if installed else prepare(build, source, work)
         pictures = os.path.join(work, "pictures")
         os.makedirs(pictures)
         thumbs = {}
         for name in SAMPLES:
-            shutil.copy(os.path.join(source, "samples", name), pictures)
+            shutil.copy(sample_path(source, name), pictures)
             # The thumbnailer never enlarges: at the largest size it gives the picture whole.
             thumbs[name] = os.path.join(work, name + ".png")
-            subprocess.run([os.path.join(build, "pictor-thumbnailer"), "-s", "16384", name,
-                            thumbs[name]], cwd=pictures, check=True)
+            subprocess.run([thumbnailer, "-s", "16384", name, thumbs[name]], cwd=pictures,
+                           check=True)
         shutil.copy(os.path.join(source, "samples", "scene.raw"),
                     os.path.join(pictures, "holiday.v2.raw"))
         with open(os.path.join(source, "samples", "scene.raw"), "rb") as f:

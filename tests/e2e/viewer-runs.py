@@ -199,7 +199,7 @@ def targa_mode3(data):
 
 
 def load_sample_checker():
-    path = os.path.join(SOURCE, "samples", "check-samples")
+    path = os.path.join(SOURCE, "tools", "check-samples")
     loader = importlib.machinery.SourceFileLoader("check_samples", path)
     loaded = importlib.util.spec_from_loader("check_samples", loader)
     module = importlib.util.module_from_spec(loaded)
@@ -208,10 +208,10 @@ def load_sample_checker():
 
 
 def samples():
-    folder = os.path.join(SOURCE, "samples")
     checker = load_sample_checker()
     jobs = []
-    for name in sorted(os.listdir(folder)):
+    folders = (os.path.join(SOURCE, "samples"), os.path.join(SOURCE, "bench", "pictures"))
+    for folder, name in ((f, n) for f in folders for n in sorted(os.listdir(f))):
         extension = name.rpartition(".")[2]
         if extension not in ("tga", "raw", "pic", "pxl"):
             continue

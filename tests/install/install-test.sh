@@ -33,6 +33,7 @@ usr=$work/root/usr
 # are compressed where gzip was found at configure time.
 expected="usr/bin/marlet
 usr/bin/pictor
+usr/bin/pictor-preview
 usr/bin/pictor-thumbnailer
 usr/libexec/pictor/desktop-open
 usr/share/applications/pictor.desktop
@@ -41,6 +42,7 @@ usr/share/doc/pictor/changelog
 usr/share/doc/pictor/copyright
 usr/share/icons/hicolor/scalable/apps/pictor.svg
 usr/share/man/man1/marlet.1
+usr/share/man/man1/pictor-preview.1
 usr/share/man/man1/pictor-thumbnailer.1
 usr/share/man/man1/pictor.1
 usr/share/metainfo/org.example.pictor.metainfo.xml
@@ -64,7 +66,7 @@ fi
 # The programs from the tree answer as the build's do, with the project's version in the banner.
 # Headless, from the project's root, so that the file names in the output agree.
 run() { (cd "$source" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$@" </dev/null 2>&1; echo "exit $?"); }
-for program in pictor marlet pictor-thumbnailer; do
+for program in pictor marlet pictor-thumbnailer pictor-preview; do
   [ -x "$usr/bin/$program" ] || fail "$program not installed as an executable"
 done
 built=("$built_pictor" "$built_marlet" "$built_pictor" "$built_marlet")
@@ -147,13 +149,13 @@ exec_argv=()
 for word in "${exec_words[@]}"; do
   case $word in
     %s) exec_argv+=(128) ;;
-    %i) exec_argv+=("$source/samples/bench.pxl") ;;
+    %i) exec_argv+=("$source/samples/scene.pxl") ;;
     %o) exec_argv+=("$thumbnails/entry.png") ;;
     *) exec_argv+=("$word") ;;
   esac
 done
 (cd "$source/samples" && PATH="$usr/bin:$PATH" "${exec_argv[@]}") && file "$thumbnails/entry.png" |
-  grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on bench.pxl"
+  grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on scene.pxl"
 
 # The changelog's last entry and the metainfo's release are this version.
 doc=$usr/share/doc/pictor
@@ -171,7 +173,7 @@ for tool in groff desktop-file-validate xmllint; do have "$tool" || missing+=("$
 # The pages format without a warning and carry the project's version; marlet's example is what
 # marlet prints.
 page_text() { case $1 in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
-for program in pictor marlet pictor-thumbnailer; do
+for program in pictor marlet pictor-thumbnailer pictor-preview; do
   page=$(ls "$usr/share/man/man1/$program.1"* 2>/dev/null | head -1)
   [ -n "$page" ] || continue
   page_text "$page" >"$work/$program.1"

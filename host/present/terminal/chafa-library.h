@@ -20,7 +20,7 @@
   X(canvas_config_new) X(canvas_config_unref) X(canvas_config_set_canvas_mode) \
   X(canvas_config_set_cell_geometry) X(canvas_config_set_dither_mode) \
   X(canvas_config_set_geometry) X(canvas_config_set_pixel_mode) \
-  X(canvas_config_set_symbol_map) X(canvas_new) X(canvas_unref) X(canvas_draw_all_pixels) \
+  X(canvas_config_set_symbol_map) X(canvas_config_set_transparency_threshold) X(canvas_new) X(canvas_unref) X(canvas_draw_all_pixels) \
   X(canvas_print) X(symbol_map_new) X(symbol_map_unref) X(symbol_map_add_by_tags) \
   X(term_db_get_default) X(term_db_detect) X(term_db_get_fallback_info) \
   X(term_info_have_seq) X(term_info_supplement) X(term_info_unref) X(get_n_actual_threads)

@@ -30,14 +30,19 @@ std::vector<uint8_t> Compressed(const uint8_t* rgb, size_t stride, int width, in
 }
 }  // namespace
 
+uint32_t KittyImageId(uint32_t number) {
+  // Ids from 50000000h up are the program's own: another program's small ones never meet them.
+  return 0x50000000u + number % 0x2FFFFFFFu;
+}
+
 void AppendKittyImage(const uint8_t* rgb, size_t stride, int width, int height, int columns,
-                      int rows, std::string& out) {
+                      int rows, uint32_t id, std::string& out) {
   const std::vector<uint8_t> data = Compressed(rgb, stride, width, height);
   std::string text;
   AppendBase64(data.data(), data.size(), text);
-  char keys[96];
-  std::snprintf(keys, sizeof keys, "a=T,f=24,o=z,s=%d,v=%d,c=%d,r=%d,C=1,q=2,", width, height,
-                columns, rows);
+  char keys[128];
+  std::snprintf(keys, sizeof keys, "a=T,i=%u,p=1,f=24,o=z,s=%d,v=%d,c=%d,r=%d,C=1,q=2,",
+                static_cast<unsigned>(id), width, height, columns, rows);
   out.reserve(out.size() + text.size() + text.size() / kKittyChunk * 16 + 64);
   for (size_t at = 0; at == 0 || at < text.size(); at += kKittyChunk) {
     const size_t length = std::min(kKittyChunk, text.size() - at);
@@ -48,4 +53,10 @@ void AppendKittyImage(const uint8_t* rgb, size_t stride, int width, int height, 
     out.append(text, at, length);
     out += "\x1b\\";
   }
+}
+
+void AppendKittyDelete(uint32_t id, std::string& out) {
+  char command[64];
+  std::snprintf(command, sizeof command, "\x1b_Ga=d,d=I,i=%u,q=2\x1b\\", static_cast<unsigned>(id));
+  out += command;
 }

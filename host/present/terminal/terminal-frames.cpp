@@ -6,6 +6,7 @@
 #include "host/present/terminal/chafa-library.h"
 #include "host/present/terminal/iterm2-image.h"
 #include "host/present/terminal/kitty-image.h"
+#include "host/present/terminal/sixel-image.h"
 
 namespace {
 // Pixel sizes of a cell taken when the terminal tells none.
@@ -26,10 +27,10 @@ void CopyIntoImage(FrameEncoder& encoder, const uint8_t* rgb, int left, int top)
   }
 }
 
-// Whether libchafa draws the form: kitty graphics are our own, compressed, and so are iTerm2's
+// Whether libchafa draws the form: kitty graphics and sixels are our own, and so are iTerm2's
 // where libpng can be had (else libchafa's uncompressed TIFF).
 bool ChafaDraws(Graphics form) {
-  return form != Graphics::Kitty;
+  return form != Graphics::Kitty && form != Graphics::Sixels;
 }
 
 void SetUpChafa(FrameEncoder& encoder, const FrameStyle& style, char** environment) {
@@ -44,9 +45,10 @@ void SetUpChafa(FrameEncoder& encoder, const FrameStyle& style, char** environme
   }
   ChafaCanvasConfig* config = Cf.canvas_config_new();
   if (style.Form != Graphics::Symbols) {
-    Cf.canvas_config_set_pixel_mode(
-        config, style.Form == Graphics::Iterm2 ? CHAFA_PIXEL_MODE_ITERM2 : CHAFA_PIXEL_MODE_SIXELS);
+    // iTerm2's image where libpng cannot be had.
+    Cf.canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_ITERM2);
     Cf.canvas_config_set_cell_geometry(config, encoder.CellWidth, encoder.CellHeight);
+    Cf.canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   } else {
     Cf.canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
     Cf.canvas_config_set_canvas_mode(
@@ -60,8 +62,12 @@ void SetUpChafa(FrameEncoder& encoder, const FrameStyle& style, char** environme
                                                                           CHAFA_SYMBOL_TAG_SPACE));
     Cf.canvas_config_set_symbol_map(config, symbols);
     Cf.symbol_map_unref(symbols);
+    Cf.canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   }
-  Cf.canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  // The picture is opaque. libchafa would take some of its dark cells for transparent ones and
+  // write them in reverse video with one colour given; with no threshold every cell has both
+  // of its own, and every pixel is drawn.
+  Cf.canvas_config_set_transparency_threshold(config, 1.0f);
   Cf.canvas_config_set_geometry(config, encoder.Cells.Columns, encoder.Cells.Rows);
   encoder.Canvas = Cf.canvas_new(config);
   Cf.canvas_config_unref(config);
@@ -75,6 +81,7 @@ bool SetUpFrameEncoder(FrameEncoder& encoder, const FrameStyle& style,
   encoder.Form = form;
   encoder.PictureWidth = geometry.PictureWidth;
   encoder.PictureHeight = geometry.PictureHeight;
+  encoder.KittyId = style.KittyId;
 
   int cellWidth = geometry.CellWidth, cellHeight = geometry.CellHeight;
   const bool known = cellWidth > 0 && cellHeight > 0;
@@ -83,7 +90,7 @@ bool SetUpFrameEncoder(FrameEncoder& encoder, const FrameStyle& style,
       cellWidth = kGuessedCellWidth;
       cellHeight = kGuessedCellHeight;
     }
-    // libchafa's sixels are a whole number of six-pixel bands high.
+    // Sixel images are drawn in bands of six pixels: the image is a whole number of them high.
     const int heightStep = form == Graphics::Sixels ? 6 : 1;
     encoder.Pixels = FitPixels(geometry.PictureWidth, geometry.PictureHeight, geometry.Columns,
                                geometry.Rows, cellWidth, cellHeight, heightStep);
@@ -120,7 +127,11 @@ void EncodeFrame(FrameEncoder& encoder, const uint8_t* rgb, std::string& out,
                 pixels ? encoder.Pixels.PictureY : 0);
   if (encoder.Form == Graphics::Kitty) {
     AppendKittyImage(encoder.Image.data(), encoder.ImageStride, width, height,
-                     encoder.Cells.Columns, encoder.Cells.Rows, out);
+                     encoder.Cells.Columns, encoder.Cells.Rows, encoder.KittyId, out);
+    return;
+  }
+  if (encoder.Form == Graphics::Sixels) {
+    AppendSixelImage(encoder.Image.data(), encoder.ImageStride, width, height, out);
     return;
   }
   if (encoder.Form == Graphics::Iterm2 &&

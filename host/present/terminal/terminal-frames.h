@@ -1,6 +1,7 @@
 // The board's picture as the bytes of one terminal frame: kitty graphics our own, compressed
-// (kitty-image.h), iTerm2's a PNG (iterm2-image.h), the other forms through libchafa, loaded
-// when the first of them is set up (chafa-library.h). Pure: it builds the bytes and writes nothing.
+// (kitty-image.h), sixels our own, dithered on a fixed palette (sixel-image.h), iTerm2's a PNG
+// (iterm2-image.h), symbols through libchafa, loaded when the first of them is set up
+// (chafa-library.h). Pure: it builds the bytes and writes nothing.
 //
 //   FrameEncoder       the canvas for one layout: graphics, colours, terminal and picture size
 //   SetUpFrameEncoder  works out the layout (terminal-layout.h) and makes the canvas; false
@@ -10,7 +11,8 @@
 //   DropFrameEncoder   gives the canvas back
 //
 // The terminal's sequences are libchafa's database entry for the environment given, completed
-// from its fallback, so that the chosen graphics are always there to be sent.
+// from its fallback, so that the chosen graphics are always there to be sent. Symbols give
+// every cell both its colours (never reverse video, which terminals draw each their own way).
 #pragma once
 
 #include <chafa.h>  // its types only: the functions are loaded (chafa-library.h)
@@ -28,6 +30,7 @@ struct FrameEncoder {
   PixelFit Pixels;  // pixel graphics: the padded image
   int PictureWidth = 0, PictureHeight = 0;
   int CellWidth = 0, CellHeight = 0;  // as the layout took them
+  uint32_t KittyId = 0;               // kitty graphics: the images' id (kitty-image.h)
   bool Ready = false;                 // set up, with cells to fill
   ChafaCanvas* Canvas = nullptr;      // libchafa's forms
   ChafaTermInfo* TermInfo = nullptr;
@@ -47,6 +50,7 @@ struct FrameStyle {
   Graphics Form = Graphics::Symbols;
   bool DirectColour = false;  // symbols in 24-bit colour, else in the 256 colours
   bool AsciiSymbols = false;  // symbols of ASCII only: the locale's character set has no blocks
+  uint32_t KittyId = 1;       // kitty graphics: the id the images carry (KittyImageId)
 };
 
 // environment: the process's, for libchafa's terminal database; nullptr takes the fallback's.

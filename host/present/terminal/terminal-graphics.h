@@ -4,7 +4,11 @@
 //   GraphicsNamed         PICTOR_GRAPHICS's value as a choice ("kitty", "iterm2", "sixels",
 //                         "symbols"); anything else chooses nothing
 //   ChooseGraphics        the best form the facts allow
-//   kTerminalQuestions    the kitty graphics query, the cell size report and device attributes
+//   ApcShownAsText        whether the terminal that TERM and TERM_PROGRAM name prints an
+//                         application program command's text (the Linux console, Terminology,
+//                         GNU screen, which takes it for its status line): no kitty query then
+//   TerminalQuestions     the kitty graphics query (where asked), the cell size report, the
+//                         terminal's name and version (XTVERSION) and device attributes
 //   ReadTerminalAnswers   the answers picked out of what the terminal sent; the rest are keys
 #pragma once
 
@@ -29,19 +33,20 @@ struct TerminalFacts {
   bool KittyAnswered = false;       // it accepted the kitty graphics query
   bool SixelsAnswered = false;      // its device attributes list sixels
   bool PassthroughKitty = false;    // tmux passes strings on, to a kitty terminal outside
+  bool Iterm2Answered = false;      // its XTVERSION answer names iTerm2
 };
 
 // Nothing with TERM unset or dumb; else what the user asks for; else inside tmux or screen
 // kitty where tmux passes it on, symbols elsewhere; else kitty, iTerm2, sixels, symbols, in that
 // order. Where the terminal answered, its answers decide kitty and sixels (an environment inherited
-// from another terminal misleads); iTerm2 has no query and is taken from the environment.
+// from another terminal misleads); iTerm2 is taken from the environment (TERM_PROGRAM, or
+// LC_TERMINAL, which ssh passes on), else from the name the terminal gives (XTVERSION).
 Graphics ChooseGraphics(const TerminalFacts& facts);
 
+bool ApcShownAsText(std::string_view term, std::string_view program);
+
 // Sent in one write; every terminal answers the last, so its answer ends the wait.
-inline constexpr std::string_view kTerminalQuestions =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-    "\x1b[16t"
-    "\x1b[c";
+std::string TerminalQuestions(bool askKitty);
 
 struct TerminalAnswers {
   bool Attributes = false;  // the device attributes answer has come: nothing more will
@@ -49,6 +54,7 @@ struct TerminalAnswers {
   bool Kitty = false;       // the kitty graphics query was answered OK
   int CellWidth = 0;        // the cell size report, in pixels; 0 when none came
   int CellHeight = 0;
+  std::string Version;  // the name and version the terminal gives (XTVERSION); empty when none
 };
 
 // Picks the answers out of bytes[0, length) into answers and appends every other byte, in

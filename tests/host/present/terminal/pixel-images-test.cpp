@@ -103,17 +103,30 @@ std::vector<uint8_t> Pixels(const std::vector<uint8_t>& rgb, const Size& c, size
   return pixels;
 }
 
+// A program's images are its own: the id is never 0 nor one of the small ones other programs
+// number theirs from, two numbers (two processes) give two ids, and the delete names it.
+TEST(KittyImage, TheIdIsTheProgramsOwnAndTheDeleteNamesIt) {
+  for (const uint32_t number : {0u, 1u, 4194304u, 0x2FFFFFFEu, 0x2FFFFFFFu, 0xFFFFFFFFu}) {
+    EXPECT_GE(KittyImageId(number), 0x50000000u) << number;
+  }
+  EXPECT_NE(KittyImageId(4242), KittyImageId(4243));
+  std::string command;
+  AppendKittyDelete(KittyImageId(0), command);
+  EXPECT_EQ(command, "\x1b_Ga=d,d=I,i=1342177280,q=2\x1b\\");
+}
+
 // Decoded back (the chunks joined, base64, zlib), the frame is the picture, pixel for pixel.
 TEST(KittyImage, DecodedBackTheFrameIsThePicture) {
   for (const Size& c : kSizes) {
     const size_t stride = static_cast<size_t>(c.width) * 3 + c.stridePad;
     const std::vector<uint8_t> rgb = Picture(c, stride);
     std::string frame;
-    AppendKittyImage(rgb.data(), stride, c.width, c.height, c.columns, c.rows, frame);
+    AppendKittyImage(rgb.data(), stride, c.width, c.height, c.columns, c.rows, 1342177287u, frame);
     const std::vector<Command> commands = Commands(frame);
     ASSERT_FALSE(commands.empty());
-    char keys[96];
-    std::snprintf(keys, sizeof keys, "a=T,f=24,o=z,s=%d,v=%d,c=%d,r=%d,C=1,q=2,m=%d", c.width,
+    char keys[128];
+    std::snprintf(keys, sizeof keys,
+                  "a=T,i=1342177287,p=1,f=24,o=z,s=%d,v=%d,c=%d,r=%d,C=1,q=2,m=%d", c.width,
                   c.height, c.columns, c.rows, commands.size() > 1 ? 1 : 0);
     EXPECT_EQ(commands.front().keys, keys);
     std::string text;

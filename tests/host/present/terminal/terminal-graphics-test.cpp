@@ -34,6 +34,13 @@ TEST(TerminalGraphics, TheChoiceFollowsTheUserThenTheTerminalsAnswersThenItsName
       {"sixels named, not answered", {"foot", none, false, false, false, true, true}, symbols},
       {"sixels named, never asked", {"foot", none, false, false, false, true}, sixels},
       {"plain", {"xterm-256color", none, false, false, false, false, true}, symbols},
+      // Over ssh: the terminal's own name (XTVERSION) where the environment says nothing.
+      {"iTerm2 by its answer",
+       {"xterm-256color", none, false, false, false, false, true, false, false, false, true},
+       iterm2},
+      {"kitty answers before its name",
+       {"xterm-kitty", none, false, false, false, false, true, true, false, false, true},
+       kitty},
   };
   for (const Case& c : cases) EXPECT_EQ(ChooseGraphics(c.facts), c.chosen) << c.what;
 
@@ -52,6 +59,7 @@ TEST(TerminalGraphics, AnswersAreTakenOutAndKeysLeftInOrder) {
     bool attributes, sixels, kitty;
     int cellWidth, cellHeight;
     std::string keys;
+    std::string version = "";
   } cases[] = {
       {"xterm as a VT340", "\x1b[6;20;10t\x1b[?63;1;2;4;6;9;15;16;22;28c", true, true, false, 10,
        20, ""},
@@ -65,6 +73,13 @@ TEST(TerminalGraphics, AnswersAreTakenOutAndKeysLeftInOrder) {
       {"cut off", "x\x1b[?62;", false, false, false, 0, 0, "x"},
       {"kitty cut off", "\x1b_Gi=31;O", false, false, false, 0, 0, ""},
       {"a lone Esc", "\x1b", false, false, false, 0, 0, "\x1b"},
+      {"a name and version", "\x1bP>|iTerm2 3.5.0\x1b\\\x1b[?62;4c", true, true, false, 0, 0, "",
+       "iTerm2 3.5.0"},
+      // Only printable ASCII of the name is kept, so that it can never drive the terminal.
+      {"a name with controls", "\x1bP>|xterm\x07(390)\x1b\\q", false, false, false, 0, 0, "q",
+       "xterm(390)"},
+      {"a name cut off", "\x1bP>|foot", false, false, false, 0, 0, ""},
+      {"another string", "\x1bP1$r0m\x1b\\x", false, false, false, 0, 0, "x"},
   };
   for (const Case& c : cases) {
     TerminalAnswers answers;
@@ -77,6 +92,39 @@ TEST(TerminalGraphics, AnswersAreTakenOutAndKeysLeftInOrder) {
     EXPECT_EQ(answers.CellWidth, c.cellWidth) << c.what;
     EXPECT_EQ(answers.CellHeight, c.cellHeight) << c.what;
     EXPECT_EQ(std::string(keys.begin(), keys.end()), c.keys) << c.what;
+    EXPECT_EQ(answers.Version, c.version) << c.what;
+  }
+}
+
+// A terminal that prints an APC's text (or a multiplexer that takes it for its status line)
+// gets no kitty query; the questions every terminal ignores or answers go always, the device
+// attributes last, since their answer ends the wait.
+TEST(TerminalGraphics, NoKittyQueryWhereTheTerminalWouldPrintIt) {
+  struct Case {
+    const char* term;
+    const char* program;
+    bool shown;
+  } cases[] = {
+      {"linux", "", true},
+      {"linux-16color", "", true},
+      {"xterm-256color", "terminology", true},
+      {"terminology", "", true},
+      {"screen.xterm-256color", "", true},
+      {"xterm-kitty", "", false},
+      {"xterm-256color", "", false},
+      {"foot", "", false},
+      {"xterm-256color", "iTerm.app", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ApcShownAsText(c.term, c.program), c.shown) << c.term << " " << c.program;
+  }
+  const std::string all = TerminalQuestions(true), plain = TerminalQuestions(false);
+  EXPECT_EQ(all.rfind("\x1b_G", 0), 0u);
+  EXPECT_EQ(plain.find('_'), std::string::npos);
+  for (const std::string& questions : {all, plain}) {
+    EXPECT_NE(questions.find("\x1b[>0q"), std::string::npos);
+    EXPECT_NE(questions.find("\x1b[16t"), std::string::npos);
+    EXPECT_EQ(questions.substr(questions.size() - 3), "\x1b[c");
   }
 }
 
