@@ -252,7 +252,10 @@ void ResizeTo(const Area& area, int width, int height) {
   Win.width = width;
   Win.height = height;
   // The window manager's answer to a mapped window's resize is its size, not the user's.
-  if (Win.everMapped) Win.resizeAsked = true;
+  if (Win.everMapped) {
+    Win.resizeAsked = true;
+    Win.resizeAskedNanos = MonotonicNanos();
+  }
 }
 
 void SetProperty(Atom property, Atom type, const std::string& bytes) {
