@@ -302,8 +302,8 @@ def run_in_tmux(x, pictor, work, passthrough):
 
 
 def shell_command(work, env):
-    """An interactive bash that writes the file shell-ready once it reads commands; the
-    prompt is "$ "."""
+    """An interactive bash that writes the file shell-ready each time it is about to read a
+    command (before its prompt); the prompt is "$ "."""
     ready = os.path.join(work, "shell-ready")
     if os.path.exists(ready):
         os.remove(ready)
@@ -311,6 +311,14 @@ def shell_command(work, env):
     with open(rc, "w") as out:
         out.write("PS1='$ '\n: > %s\n" % shlex.quote(ready))
     return ["bash", "--noprofile", "--rcfile", rc, "-i"], ready
+
+
+def type_run(x, window, work, line):
+    """Types a command that runs line in the shell: the line goes in a script, and the words
+    typed need no Shift (xdotool on a loaded machine can press it late, or leave it pressed)."""
+    with open(os.path.join(work, "run"), "w") as script:
+        script.write(line + "\n")
+    x.type(window, "sh run\n")
 
 
 def image_data(text):
@@ -359,8 +367,8 @@ def stop_in_mid_frame(x, name, pictor, work):
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), v.START_WAIT, "the kitty window")[-1]
         v.wait_until(lambda: os.path.exists(ready), v.START_WAIT, "the shell in %s" % name)
-        x.type(window, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > "
-                       "report; echo $? > status; stty -g > after\n" % v.shell_words(pictor))
+        type_run(x, window, work, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s "
+                 "detail.tga > report; echo $? > status; stty -g > after" % v.shell_words(pictor))
         picture = detail_picture()
         dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, v.PICTURE_WAIT,
@@ -413,8 +421,8 @@ def back_at_once_after_fg(x, name, pictor, work):
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), v.START_WAIT, "the %s window" % name)[-1]
         v.wait_until(lambda: os.path.exists(ready), v.START_WAIT, "the shell in %s" % name)
-        x.type(window, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report\n" %
-               shlex.quote(pictor))
+        type_run(x, window, work, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report" %
+                 shlex.quote(pictor))
         picture = detail_picture()
         dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, v.PICTURE_WAIT,
