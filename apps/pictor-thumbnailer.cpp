@@ -12,8 +12,9 @@
 // number of a failed read of the file, 2 for a wrong command line. Every message begins with
 // "pictor-thumbnailer:", the name a desktop's log shows it by.
 //
-// The file is drawn and its PNG made in a child process that first confines itself to reading
-// the input (host/thumbnail/confinement.h); this process takes the PNG and writes the output.
+// Before a byte of the picture is read, the drawing confines itself to reading the input
+// (host/thumbnail/confinement.h): in this process where the output is an existing file, opened
+// first; else in a child, whose PNG this process takes and writes.
 #include <unistd.h>
 
 #include <cerrno>
@@ -153,6 +154,29 @@ int main(int argc, char** argv) {
   // opens no library. A failure is reported when the PNG is made.
   LoadPng();
 
+  std::string error;
+  // An output that stands already as a regular file (Tumbler makes it and holds it open) is
+  // opened now, changed in nothing, and the drawing confines itself in this process, the open
+  // output its only way out. A new name, or anything else, is written by a process that keeps
+  // its rights, so that a failed drawing still leaves no file.
+  const int output = OpenExistingOutput(files[1]);
+  if (output >= 0) {
+    ConfineToReading(files[0]);
+    std::vector<uint8_t> png;
+    const int ended = DrawThumbnail(files[0], files[1], size, png);
+    bool written = ended == 0 && WritePngInto(output, png, error);
+    if (close(output) != 0 && written) {
+      error = std::string("cannot write the PNG: ") + std::strerror(errno);
+      written = false;
+    }
+    if (ended != 0) return ended;
+    if (!written) {
+      std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", Shown(files[1]).c_str(), error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+
   std::vector<uint8_t> png;
   const int ended = RunConfined(
       "pictor-thumbnailer", files[0], LargestPng(size),
@@ -164,7 +188,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pictor-thumbnailer: the drawing gave no PNG\n");
     return 1;
   }
-  std::string error;
   if (!WritePngBytes(files[1], png, error)) {
     std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", Shown(files[1]).c_str(), error.c_str());
     return 1;

@@ -5,12 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "host/present/terminal/kitty-image.h"
+#include "host/present/terminal/tmux-passthrough.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
 
 namespace {
 // The cell size pixel graphics are made for where the terminal tells none, as the terminal view
 // takes it.
 constexpr int kGuessedCellWidth = 10, kGuessedCellHeight = 20;
+constexpr char kSaveCursor[] = "\0337";  // ESC 7 and ESC 8, which every terminal knows
+constexpr char kRestoreCursor[] = "\0338";
 
 void AppendCursorTo(int line, int column, std::string& out) {
   char move[32];
@@ -18,16 +22,8 @@ void AppendCursorTo(int line, int column, std::string& out) {
   out += move;
 }
 
-// The kitty commands' first key list gets the previewer's image id.
-void MarkKittyImage(std::string& commands, size_t from) {
-  constexpr std::string_view kStart = "\x1b_G";
-  const size_t at = commands.find(kStart, from);
-  if (at == std::string::npos) return;
-  commands.insert(at + kStart.size(), "i=" + std::to_string(kPreviewImageId) + ",");
-}
-
-// A picture larger than the pane's pixels goes to the encoder at the pane's size (area
-// filter): fewer bytes to compress and send, and the terminal scales nothing away.
+// A picture larger than the pane's pixels goes to kitty's encoder, our own, at the pane's size
+// (area filter): fewer bytes to compress and send. libchafa scales its forms' images itself.
 RgbPicture FittedToPixels(const RgbPicture& picture, int width, int height) {
   if (picture.Width <= width && picture.Height <= height) return picture;
   const double scale = std::min(double(width) / picture.Width, double(height) / picture.Height);
@@ -36,6 +32,10 @@ RgbPicture FittedToPixels(const RgbPicture& picture, int width, int height) {
   return ScaleDownArea(picture, fitWidth, fitHeight);
 }
 }  // namespace
+
+uint32_t PreviewImageId() {
+  return KittyImageId(0);
+}
 
 bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const PreviewPlace& place,
                     char** environment, std::string& out) {
@@ -49,9 +49,10 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
   const bool cellKnown = place.CellWidth > 0 && place.CellHeight > 0;
   const int cellWidth = cellKnown ? place.CellWidth : kGuessedCellWidth;
   const int cellHeight = cellKnown ? place.CellHeight : kGuessedCellHeight;
-  const RgbPicture& shown = pixels ? FittedToPixels(picture, place.Columns * cellWidth,
-                                                    std::max(1, rows - 1) * cellHeight)
-                                   : picture;
+  const RgbPicture& shown =
+      style.Form == Graphics::Kitty
+          ? FittedToPixels(picture, place.Columns * cellWidth, std::max(1, rows - 1) * cellHeight)
+          : picture;
   FrameGeometry geometry;
   geometry.PictureWidth = shown.Width;
   geometry.PictureHeight = shown.Height;
@@ -59,8 +60,10 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
   geometry.Rows = rows;
   geometry.CellWidth = place.CellWidth;
   geometry.CellHeight = place.CellHeight;
+  FrameStyle ours = style;
+  ours.KittyId = PreviewImageId();
   FrameEncoder encoder;
-  if (!SetUpFrameEncoder(encoder, style, geometry, environment)) return false;
+  if (!SetUpFrameEncoder(encoder, ours, geometry, environment)) return false;
   std::string image;
   std::vector<std::string> lines;
   EncodeFrame(encoder, shown.Rgb.data(), image, lines);
@@ -68,15 +71,16 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
   DropFrameEncoder(encoder);
 
   const bool placed = place.Left >= 0 && place.Top >= 0;
-  if (placed)
-    out +=
-        "\x1b"
-        "7";
+  if (style.Form == Graphics::Kitty && place.ThroughTmux && placed) {
+    std::string lead;
+    AppendCursorTo(place.Top, place.Left, lead);
+    AppendPassthrough(image, lead, out);
+    return true;
+  }
+  if (placed) out += kSaveCursor;
   if (pixels) {
     if (placed) AppendCursorTo(place.Top, place.Left, out);
-    const size_t start = out.size();
     out += image;
-    if (style.Form == Graphics::Kitty) MarkKittyImage(out, start);
     // Unplaced, the cursor goes on below the image: kitty's stays where it was (C=1).
     if (!placed) out += style.Form == Graphics::Kitty ? std::string(size_t(imageRows), '\n') : "\n";
   } else {
@@ -87,14 +91,16 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
       if (!placed) out += '\n';
     }
   }
-  if (placed)
-    out +=
-        "\x1b"
-        "8";
+  if (placed) out += kRestoreCursor;
   return true;
 }
 
-std::string ClearPreview(Graphics form) {
+std::string ClearPreview(Graphics form, bool throughTmux) {
   if (form != Graphics::Kitty) return {};
-  return "\x1b_Ga=d,d=I,i=" + std::to_string(kPreviewImageId) + ",q=2\x1b\\";
+  std::string remove;
+  AppendKittyDelete(PreviewImageId(), remove);
+  if (!throughTmux) return remove;
+  std::string out;
+  AppendPassthrough(remove, "", out);
+  return out;
 }

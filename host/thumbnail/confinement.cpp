@@ -1,8 +1,10 @@
 #include "host/thumbnail/confinement.h"
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
 #include <linux/landlock.h>
-#include <seccomp.h>
+#include <linux/seccomp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -11,10 +13,27 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
+// The sanitizers' build checks for leaks when the process ends: LeakSanitizer reads the
+// process's threads and maps in /proc and stops the threads with ptrace. There, and only there,
+// /proc stays readable and ptrace allowed; the rest of the confinement is the same.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 // Landlock's rights by the version that brought them; the values are the kernel's ABI, spelled
 // here because older headers lack the later ones.
 constexpr uint64_t kFsRightsV1 = (1ULL << 13) - 1;  // execute ... make a symbolic link
@@ -78,6 +97,14 @@ bool RestrictToInput(int abi, const std::string& input) {
     syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
     close(file);
   }
+  const int proc = kLeakChecked ? open("/proc", O_PATH | O_CLOEXEC) : -1;
+  if (proc >= 0) {
+    landlock_path_beneath_attr rule{};
+    rule.allowed_access = kReadFile | kReadDirectory;
+    rule.parent_fd = proc;
+    syscall(SYS_landlock_add_rule, ruleset, LANDLOCK_RULE_PATH_BENEATH, &rule, 0);
+    close(proc);
+  }
   const bool restricted = syscall(SYS_landlock_restrict_self, ruleset, 0) == 0;
   close(ruleset);
   return restricted;
@@ -88,50 +115,157 @@ bool RestrictToInput(int abi, const std::string& input) {
 #endif
 }
 
-// A filter that allows by default and refuses, with EPERM, what a drawing never does. An allow
-// list would also have to follow what glibc, libpng, zlib and the sanitizers' runtimes call from
-// one release to the next; what is refused here is what the confinement is for.
-bool FilterSystemCalls() {
-  scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
-  if (filter == nullptr) return false;
-  const uint32_t refuse = SCMP_ACT_ERRNO(EPERM);
-  static const char* const kRefused[] = {
-      // no program started
-      "execve", "execveat",
-      // no socket made, reached or spoken through
-      "socket", "socketpair", "connect", "bind", "listen", "accept", "accept4", "sendto", "sendmsg",
-      "sendmmsg", "recvfrom", "recvmsg", "recvmmsg",
-      // no file made, linked, renamed, removed or changed
-      "creat", "mknod", "mknodat", "mkdir", "mkdirat", "link", "linkat", "symlink", "symlinkat",
-      "rename", "renameat", "renameat2", "unlink", "unlinkat", "rmdir", "truncate", "chmod",
-      "fchmodat", "chown", "lchown", "fchownat", "utime", "utimes", "utimensat", "futimesat",
-      "memfd_create", "openat2",  // its flags are out of the filter's reach
-      "open_by_handle_at", "name_to_handle_at",
-      // no other process reached, no way around the filter
-      "ptrace", "process_vm_readv", "process_vm_writev", "io_uring_setup", "io_uring_enter",
-      "io_uring_register", "bpf", "userfaultfd", "perf_event_open", "mount", "umount2",
-      "pivot_root", "chroot", "unshare", "setns", "keyctl", "add_key", "request_key"};
-  bool ok = true;
-  for (const char* name : kRefused) {
-    const int call = seccomp_syscall_resolve_name(name);
-    if (call == __NR_SCMP_ERROR || call < 0) continue;  // not a call of this machine
-    ok = ok && seccomp_rule_add(filter, refuse, call, 0) == 0;
-  }
-  // Opens only for reading: any access mode but O_RDONLY, and creating, truncating or making a
-  // nameless file, is refused.
-  static const int kWritingFlags[] = {O_WRONLY, O_RDWR, O_CREAT, O_TRUNC, O_TMPFILE & ~O_DIRECTORY};
-  for (const int flag : kWritingFlags) {
-    const auto mask = scmp_datum_t(unsigned(flag));
-    ok = ok && seccomp_rule_add(filter, refuse, SCMP_SYS(openat), 1,
-                                SCMP_A2(SCMP_CMP_MASKED_EQ, mask, mask)) == 0;
-#ifdef __NR_open
-    ok = ok && seccomp_rule_add(filter, refuse, SCMP_SYS(open), 1,
-                                SCMP_A1(SCMP_CMP_MASKED_EQ, mask, mask)) == 0;
+// The machine's system calls as the filter sees them; elsewhere the filter is left out.
+#if defined(__x86_64__)
+constexpr uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
+#elif defined(__riscv) && __riscv_xlen == 64
+constexpr uint32_t kArchitecture = AUDIT_ARCH_RISCV64;
+#elif defined(__i386__)
+constexpr uint32_t kArchitecture = AUDIT_ARCH_I386;
+#else
+#define PICTOR_NO_SYSTEM_CALL_FILTER
 #endif
+
+// The calls that only some machines have (the older forms of the *at calls, i386's socketcall,
+// the newest calls that older headers lack) count as none where they are missing.
+#ifndef __NR_open
+#define __NR_open -1
+#endif
+#ifndef __NR_creat
+#define __NR_creat -1
+#endif
+#ifndef __NR_mknod
+#define __NR_mknod -1
+#endif
+#ifndef __NR_mkdir
+#define __NR_mkdir -1
+#endif
+#ifndef __NR_link
+#define __NR_link -1
+#endif
+#ifndef __NR_symlink
+#define __NR_symlink -1
+#endif
+#ifndef __NR_rename
+#define __NR_rename -1
+#endif
+#ifndef __NR_renameat
+#define __NR_renameat -1
+#endif
+#ifndef __NR_unlink
+#define __NR_unlink -1
+#endif
+#ifndef __NR_rmdir
+#define __NR_rmdir -1
+#endif
+#ifndef __NR_chmod
+#define __NR_chmod -1
+#endif
+#ifndef __NR_chown
+#define __NR_chown -1
+#endif
+#ifndef __NR_lchown
+#define __NR_lchown -1
+#endif
+#ifndef __NR_utime
+#define __NR_utime -1
+#endif
+#ifndef __NR_utimes
+#define __NR_utimes -1
+#endif
+#ifndef __NR_futimesat
+#define __NR_futimesat -1
+#endif
+#ifndef __NR_fchmodat2
+#define __NR_fchmodat2 -1
+#endif
+#ifndef __NR_socketcall
+#define __NR_socketcall -1
+#endif
+
+// The calls a drawing never makes, refused whatever their arguments. An allow list would have to
+// follow what glibc, libpng, zlib, libchafa and the sanitizers' runtimes call from one release
+// to the next; what is refused here is what the confinement is for.
+const int kRefused[] = {
+    // no program started
+    __NR_execve, __NR_execveat,
+    // no socket made, reached or spoken through
+    __NR_socket, __NR_socketpair, __NR_connect, __NR_bind, __NR_listen, __NR_accept, __NR_accept4,
+    __NR_sendto, __NR_sendmsg, __NR_sendmmsg, __NR_recvfrom, __NR_recvmsg, __NR_recvmmsg,
+    __NR_socketcall,
+    // no file made, linked, renamed, removed or changed
+    __NR_creat, __NR_mknod, __NR_mknodat, __NR_mkdir, __NR_mkdirat, __NR_link, __NR_linkat,
+    __NR_symlink, __NR_symlinkat, __NR_rename, __NR_renameat, __NR_renameat2, __NR_unlink,
+    __NR_unlinkat, __NR_rmdir, __NR_truncate, __NR_chmod, __NR_fchmodat, __NR_fchmodat2, __NR_chown,
+    __NR_lchown, __NR_fchownat, __NR_utime, __NR_utimes, __NR_utimensat, __NR_futimesat,
+    __NR_memfd_create, __NR_openat2,  // openat2's flags are out of reach
+    __NR_open_by_handle_at, __NR_name_to_handle_at,
+    // no other process reached, no way around the filter
+    __NR_ptrace, __NR_process_vm_readv, __NR_process_vm_writev, __NR_io_uring_setup,
+    __NR_io_uring_enter, __NR_io_uring_register, __NR_bpf, __NR_userfaultfd, __NR_perf_event_open,
+    __NR_mount, __NR_umount2, __NR_pivot_root, __NR_chroot, __NR_unshare, __NR_setns, __NR_keyctl,
+    __NR_add_key, __NR_request_key, __NR_fsopen, __NR_fsmount, __NR_open_tree, __NR_move_mount};
+
+// The open flags that write or make a file: any access mode but O_RDONLY, creating, truncating,
+// a nameless file.
+constexpr uint32_t kWritingFlags =
+    O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | (O_TMPFILE & ~O_DIRECTORY);
+
+// Where the low 32 bits of a call's argument stand in what the filter reads.
+constexpr uint32_t ArgumentLow(int index) {
+  return uint32_t(offsetof(seccomp_data, args) + 8 * index +
+                  (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0));
+}
+
+// A seccomp filter, allowing by default and refusing with EPERM, written as a classic BPF
+// program: the architecture checked (another one's calls end the process), then the opens
+// judged by their flags, then each refused call. libseccomp would build the same program, at
+// the cost of some tenths of a millisecond a thumbnail.
+bool FilterSystemCalls() {
+#ifdef PICTOR_NO_SYSTEM_CALL_FILTER
+  return false;
+#else
+  std::vector<sock_filter> program;
+  const auto op = [&program](uint16_t code, uint32_t k) { program.push_back(BPF_STMT(code, k)); };
+  const auto skipUnless = [&program](uint32_t value, uint8_t count) {  // jump over count if !=
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, value, 0, count));
+  };
+  constexpr uint32_t kAllow = SECCOMP_RET_ALLOW;
+  constexpr uint32_t kRefuse = SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA);
+  op(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch));
+  program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArchitecture, 1, 0));
+  op(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS);
+  op(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+#ifdef __x86_64__
+  // The x32 calls, numbered from bit 30 on, are refused whole.
+  program.push_back(BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 0x40000000, 0, 1));
+  op(BPF_RET | BPF_K, kRefuse);
+#endif
+  const auto judgeFlags = [&](int call, int argument) {
+    skipUnless(uint32_t(call), 4);
+    op(BPF_LD | BPF_W | BPF_ABS, ArgumentLow(argument));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kWritingFlags, 0, 1));
+    op(BPF_RET | BPF_K, kRefuse);
+    op(BPF_RET | BPF_K, kAllow);
+  };
+  judgeFlags(__NR_openat, 2);
+  if (__NR_open >= 0) judgeFlags(__NR_open, 1);
+  for (const int call : kRefused) {
+    if (call < 0 || (kLeakChecked && call == __NR_ptrace)) continue;
+    skipUnless(uint32_t(call), 1);
+    op(BPF_RET | BPF_K, kRefuse);
   }
-  ok = ok && seccomp_load(filter) == 0;
-  seccomp_release(filter);
-  return ok;
+  op(BPF_RET | BPF_K, kAllow);
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+  // The kernel would turn the processor's speculative store bypass off for a filtered process;
+  // that guards a process's secrets from code it runs itself (a JIT's sandbox), and a drawing
+  // has neither, while the drawing would run slower without it.
+  return syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_SPEC_ALLOW, &filter) ==
+             0 ||
+         syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
+#endif
 }
 
 bool WriteAll(int descriptor, const uint8_t* bytes, size_t count) {

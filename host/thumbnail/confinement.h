@@ -1,23 +1,23 @@
-// The thumbnailer's confinement: the drawing of an untrusted file runs in a child process that,
-// before it reads a byte of the picture, gives up what the kernel lets it give up, for good:
+// The thumbnailer's confinement: before the drawing of an untrusted file reads a byte of it, the
+// process gives up what the kernel lets it give up, for good:
 //   - no new privileges (PR_SET_NO_NEW_PRIVS), which the other two need;
 //   - Landlock: no file opened but the input, for reading; nothing made, removed, renamed or
 //     executed; where the kernel's Landlock knows them, no TCP, no abstract socket and no signal
-//     outside the process;
-//   - a seccomp filter (libseccomp): no exec, no socket and no message on one, no open for
-//     writing or creating, no file made, linked, renamed or removed, no ptrace, no io_uring (its
-//     operations would pass the filter by).
-// What the kernel lacks is skipped, and the drawing runs as before. The parent keeps its rights
-// and never reads the picture: it takes the child's PNG through a pipe and writes the output
-// itself, so the confined child needs no output at all, and a failed drawing leaves no file
-// behind (a new output name is never made in advance).
+//     outside the process. Descriptors open before (an output, standard error) stay usable;
+//   - a seccomp filter (a classic BPF program of its own): no exec, no socket and no message on
+//     one, no open for writing or creating, no file made, linked, renamed or removed, no ptrace,
+//     no io_uring (its operations would pass the filter by).
+// What the kernel lacks is skipped, and the drawing runs as before.
 //
 //   ConfineToReading(input)
 //       confines this process for good to reading input; gives what was applied
 //   RunConfined(program, input, limit, work, bytes)
-//       runs work in a confined child (program names it in its lines); work's bytes, at most
-//       limit of them, come back in bytes; gives work's exit code, or 1 with a line on standard
-//       error when the child could not be started, died or sent too much
+//       runs work in a child that confines itself so (program names it in its lines); work's
+//       bytes, at most limit of them, come back in bytes; gives work's exit code, or 1 with a
+//       line on standard error when the child could not be started, died or sent too much. For
+//       an output that does not exist yet: the parent, which keeps its rights and never reads
+//       the picture, writes it, so a failed drawing leaves no file behind and the child needs no
+//       way to make one
 #pragma once
 
 #include <cstddef>

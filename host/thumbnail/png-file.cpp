@@ -102,3 +102,21 @@ bool WritePngBytes(const std::string& path, const std::vector<uint8_t>& png, std
   if (!written && created) unlink(path.c_str());
   return written;
 }
+
+int OpenExistingOutput(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+  const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+bool WritePngInto(int descriptor, const std::vector<uint8_t>& png, std::string& error) {
+  const bool written = WriteWhole(descriptor, png, error);
+  if (!written && ftruncate(descriptor, 0) != 0) error += "; the output could not be emptied";
+  return written;
+}

@@ -11,6 +11,12 @@
 //   WritePngFile(path, picture, error)   true when the file holds the PNG; else false with one
 //                                        line in error (no line end) saying what failed
 //   WritePngBytes(path, png, error)      the same for a PNG made already (EncodePng's bytes)
+//   OpenExistingOutput(path)             a descriptor open for writing on the regular file that
+//                                        stands at path now (through a link), nothing changed in
+//                                        it; -1 for anything else (a new name, a FIFO, a device,
+//                                        a folder, a failed open), which WritePngBytes judges
+//   WritePngInto(descriptor, png, error) the PNG over that open file, as WritePngBytes writes
+//                                        it: at its start, cut to its length, emptied on failure
 #pragma once
 
 #include <cstdint>
@@ -22,3 +28,5 @@
 bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string& error);
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error);
 bool WritePngBytes(const std::string& path, const std::vector<uint8_t>& png, std::string& error);
+int OpenExistingOutput(const std::string& path);
+bool WritePngInto(int descriptor, const std::vector<uint8_t>& png, std::string& error);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/present/host-clock.h"
 #include "host/present/window/window-keys.h"
 #include "host/x11/window-image.h"
 #include "host/x11/window-state.h"
@@ -87,12 +88,23 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
           Win.height = height;
           Win.needsRedraw = true;
         }
-        const bool imposed = !Win.everMapped || Win.resizeAsked;
+        // A window manager that leaves the size as it was sends no notice: an answer is
+        // waited for only a little while.
+        constexpr int64_t kAnswerNanos = 2000000000;
+        const bool imposed =
+            !Win.everMapped ||
+            (Win.resizeAsked && MonotonicNanos() - Win.resizeAskedNanos < kAnswerNanos);
         Win.resizeAsked = false;
         if (!imposed && (width != Win.chosenWidth || height != Win.chosenHeight)) {
           Win.userSized = true;
           Win.needsRedraw = true;
         }
+      }
+      break;
+    case PropertyNotify:
+      if (event.xproperty.window == Win.window &&
+          event.xproperty.atom == Conn.atoms[kNetFrameExtents]) {
+        Win.frameKnown = false;  // read again when it is next wanted
       }
       break;
     case Expose:

@@ -50,6 +50,7 @@ int WindowRange(long value) {
 Area DesktopArea() {
   Area area{0, 0, DisplayWidth(Conn.display, Conn.screen),
             DisplayHeight(Conn.display, Conn.screen)};
+  if (!Win.managed) return area;  // a work area left by a window manager that has ended
   const std::vector<long> desktop = Cardinals(Conn.root, kNetCurrentDesktop);
   const std::vector<long> areas = Cardinals(Conn.root, kNetWorkarea);
   size_t at = !desktop.empty() && desktop[0] >= 0 ? static_cast<size_t>(desktop[0]) * 4 : 0;
@@ -127,17 +128,31 @@ struct Extents {
   int Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 
-// The window manager's frame around the window, once it has said how large it is.
+// The window manager's frame around the window, once it has said how large it is (read once
+// for each change that it tells).
 Extents FrameExtents() {
-  Extents frame;
-  if (Win.window != 0) {
-    const std::vector<long> sides = Cardinals(Win.window, kNetFrameExtents);
+  if (Win.window != 0 && !Win.frameKnown) {
+    Win.frameKnown = true;
+    Win.frameLeft = Win.frameRight = Win.frameTop = Win.frameBottom = 0;
+    const std::vector<long> sides =
+        Win.managed ? Cardinals(Win.window, kNetFrameExtents) : std::vector<long>{};
     if (sides.size() >= 4) {
-      frame = Extents{WindowRange(sides[0]), WindowRange(sides[1]), WindowRange(sides[2]),
-                      WindowRange(sides[3])};
+      Win.frameLeft = WindowRange(sides[0]);
+      Win.frameRight = WindowRange(sides[1]);
+      Win.frameTop = WindowRange(sides[2]);
+      Win.frameBottom = WindowRange(sides[3]);
     }
   }
-  return frame;
+  return Win.window != 0 ? Extents{Win.frameLeft, Win.frameRight, Win.frameTop, Win.frameBottom}
+                         : Extents{};
+}
+
+// Whether a window manager runs: the window that it names on the root names itself too (not
+// one left by a window manager that has ended).
+bool WindowManagerRuns() {
+  const std::vector<long> check = Property32(Conn.root, kNetSupportingWmCheck, XA_WINDOW);
+  return !check.empty() &&
+         Property32(static_cast<Window>(check[0]), kNetSupportingWmCheck, XA_WINDOW) == check;
 }
 
 // The area of the monitor that the window (with its frame) stands on most.
@@ -177,13 +192,7 @@ Bool HasFrameExtentsAnswer(Display*, XEvent* event, XPointer) {
 // first frame is drawn.
 void LearnFrameExtents() {
   constexpr int kFrameWaitMs = 300;
-  if (Cardinals(Win.window, kNetFrameExtents).size() >= 4) return;
-  // A window manager runs while the window it names says so too (not one that has ended).
-  const std::vector<long> check = Property32(Conn.root, kNetSupportingWmCheck, XA_WINDOW);
-  if (check.empty() ||
-      Property32(static_cast<Window>(check[0]), kNetSupportingWmCheck, XA_WINDOW) != check) {
-    return;
-  }
+  if (!Win.managed) return;
   const std::vector<long> supported = Property32(Conn.root, kNetSupported, XA_ATOM);
   if (std::find(supported.begin(), supported.end(),
                 static_cast<long>(Conn.atoms[kNetRequestFrameExtents])) == supported.end()) {
@@ -200,7 +209,10 @@ void LearnFrameExtents() {
   const int64_t until = MonotonicNanos() + int64_t{kFrameWaitMs} * 1000000;
   XEvent answer;
   while (!Conn.lost) {
-    if (Xl.CheckIfEvent(Conn.display, &answer, HasFrameExtentsAnswer, nullptr)) return;
+    if (Xl.CheckIfEvent(Conn.display, &answer, HasFrameExtentsAnswer, nullptr)) {
+      Win.frameKnown = false;  // read when the size is chosen
+      return;
+    }
     const int64_t left = until - MonotonicNanos();
     if (left <= 0) return;
     struct pollfd ready = {ConnectionNumber(Conn.display), POLLIN, 0};
@@ -240,7 +252,10 @@ void ResizeTo(const Area& area, int width, int height) {
   Win.width = width;
   Win.height = height;
   // The window manager's answer to a mapped window's resize is its size, not the user's.
-  if (Win.everMapped) Win.resizeAsked = true;
+  if (Win.everMapped) {
+    Win.resizeAsked = true;
+    Win.resizeAskedNanos = MonotonicNanos();
+  }
 }
 
 void SetProperty(Atom property, Atom type, const std::string& bytes) {
@@ -320,8 +335,10 @@ void SetIcon() {
 // once the window manager has said how large its frame will be.
 bool MakeWindow(const std::string& title, int width, int height) {
   Conn.onRequestFailed = OnRequestFailed;
-  const Area area = WorkAreaForNewWindow();
   Win.window = 0;
+  Win.managed = WindowManagerRuns();
+  Win.frameKnown = false;
+  const Area area = WorkAreaForNewWindow();
   ChooseWindowSize(area, width, height);
   int x = 0, y = 0;
   CentredIn(area, x, y);

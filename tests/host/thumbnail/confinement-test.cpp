@@ -76,82 +76,93 @@ bool KernelHasLandlock() {
   return syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION) > 0;
 }
 
-TEST(Confinement, RefusesWhatADrawingNeverDoesAndStillMakesTheThumbnail) {
-  Folder folder("probe");
-  std::ofstream(folder.Path / "other.txt") << "a file of the user's";
-  // A socket that listens beside the input, as a session's would.
-  const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, (folder.Path / "listening.sock").c_str(),
-               sizeof address.sun_path - 1);
-  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(listen(listening, 1), 0);
+// Both ways in: a new output name (the drawing in a child, GNOME's case) and an output that
+// stands already (the drawing in the process itself, Tumbler's).
+const char* const kOutputs[] = {"new.png", "old.png"};
 
-  const Finished run =
-      RunIn(folder.Path, {kBinaries + "/pictor-thumbnailer-probe", "-s", "64", "x.raw", "out.png"});
-  close(listening);
-  EXPECT_EQ(run.Exit, 0) << run.Error;
-  EXPECT_EQ(Slurp(folder.Path / "out.png").rfind("\x89PNG\r\n\x1a\n", 0), 0u) << run.Error;
-  EXPECT_FALSE(fs::exists(folder.Path / "made.txt"));
+TEST(Confinement, RefusesWhatADrawingNeverDoesAndStillMakesTheThumbnail) {
   const bool landlock = KernelHasLandlock();
   if (!landlock) std::printf("note: this kernel has no Landlock; only seccomp refuses here\n");
-  struct Case {
-    const char* line;
-  } cases[] = {
-      {"probe: open the input: ok\n"},
-      {landlock ? "probe: open other.txt: EACCES\n" : "probe: open other.txt: ok\n"},
-      {"probe: create made.txt: EPERM\n"},
-      {"probe: socket: EPERM\n"},
-      {"probe: connect: EPERM\n"},
-      {"probe: exec: EPERM\n"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_NE(run.Error.find(c.line), std::string::npos) << c.line << "in:\n" << run.Error;
+  for (const char* output : kOutputs) {
+    Folder folder("probe");
+    std::ofstream(folder.Path / "other.txt") << "a file of the user's";
+    std::ofstream(folder.Path / "old.png") << "the old thumbnail";
+    // A socket that listens beside the input, as a session's would.
+    const int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, (folder.Path / "listening.sock").c_str(),
+                 sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+
+    const Finished run =
+        RunIn(folder.Path, {kBinaries + "/pictor-thumbnailer-probe", "-s", "64", "x.raw", output});
+    close(listening);
+    EXPECT_EQ(run.Exit, 0) << output << ": " << run.Error;
+    EXPECT_EQ(Slurp(folder.Path / output).rfind("\x89PNG\r\n\x1a\n", 0), 0u) << output;
+    EXPECT_FALSE(fs::exists(folder.Path / "made.txt")) << output;
+    struct Case {
+      const char* line;
+    } cases[] = {
+        {"probe: open the input: ok\n"},
+        {landlock ? "probe: open other.txt: EACCES\n" : "probe: open other.txt: ok\n"},
+        {"probe: create made.txt: EPERM\n"},
+        {"probe: socket: EPERM\n"},
+        {"probe: connect: EPERM\n"},
+        {"probe: exec: EPERM\n"},
+    };
+    for (const Case& c : cases) {
+      EXPECT_NE(run.Error.find(c.line), std::string::npos) << output << ": " << c.line << "in:\n"
+                                                           << run.Error;
+    }
   }
 }
 
 // The system calls of the drawing's process, in order: its confinement comes before any read of
 // the input's descriptor.
 TEST(Confinement, StraceShowsItInPlaceBeforeThePictureIsRead) {
-  Folder folder("strace");
-  if (RunIn(folder.Path, {"strace", "-o", "/dev/null", "true"}).Exit != 0) {
-    GTEST_SKIP() << "strace cannot trace here";
-  }
-  const Finished run =
-      // LeakSanitizer cannot work under ptrace: the sanitizer build's leak check is left out.
-      RunIn(folder.Path,
-            {"strace", "-f", "-qq", "-o", "trace.txt", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
-             "trace=landlock_restrict_self,seccomp,openat,pread64,read",
-             kBinaries + "/pictor-thumbnailer", "-s", "64", "x.raw", "out.png"});
-  ASSERT_EQ(run.Exit, 0) << run.Error;
-  std::istringstream trace(Slurp(folder.Path / "trace.txt"));
-  const std::regex opened(R"(^(\d+) +openat\(AT_FDCWD, "x\.raw", O_RDONLY[^)]*\) = (\d+))");
-  std::string line;
-  bool landlock = false, seccomp = false, read = false;
-  std::string input;  // "PID FD" of the input's open descriptor
-  while (std::getline(trace, line)) {
-    std::smatch match;
-    if (line.find("landlock_restrict_self(") != std::string::npos && line.ends_with("= 0")) {
-      landlock = true;
-    } else if (line.find("seccomp(SECCOMP_SET_MODE_FILTER") != std::string::npos &&
-               line.ends_with("= 0")) {
-      seccomp = true;
-    } else if (std::regex_search(line, match, opened)) {
-      input = match[1].str() + " " + match[2].str();
-    } else if (!input.empty()) {
-      const std::string pid = input.substr(0, input.find(' '));
-      const std::string fd = input.substr(input.find(' ') + 1);
-      if (line.starts_with(pid + " ") && (line.find("pread64(" + fd + ",") != std::string::npos ||
-                                          line.find("read(" + fd + ",") != std::string::npos)) {
-        read = true;
-        EXPECT_TRUE(seccomp) << "the picture is read before the seccomp filter: " << line;
-        EXPECT_EQ(landlock, KernelHasLandlock()) << "Landlock at the first read: " << line;
-        break;
+  for (const char* output : kOutputs) {
+    Folder folder("strace");
+    std::ofstream(folder.Path / "old.png") << "the old thumbnail";
+    if (RunIn(folder.Path, {"strace", "-o", "/dev/null", "true"}).Exit != 0) {
+      GTEST_SKIP() << "strace cannot trace here";
+    }
+    const Finished run =
+        // LeakSanitizer cannot work under ptrace: the sanitizer build's leak check is left out.
+        RunIn(folder.Path,
+              {"strace", "-f", "-qq", "-o", "trace.txt", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+               "trace=landlock_restrict_self,seccomp,openat,pread64,read",
+               kBinaries + "/pictor-thumbnailer", "-s", "64", "x.raw", output});
+    ASSERT_EQ(run.Exit, 0) << run.Error;
+    std::istringstream trace(Slurp(folder.Path / "trace.txt"));
+    const std::regex opened(R"(^(\d+) +openat\(AT_FDCWD, "x\.raw", O_RDONLY[^)]*\) = (\d+))");
+    std::string line;
+    bool landlock = false, seccomp = false, read = false;
+    std::string input;  // "PID FD" of the input's open descriptor
+    while (std::getline(trace, line)) {
+      std::smatch match;
+      if (line.find("landlock_restrict_self(") != std::string::npos && line.ends_with("= 0")) {
+        landlock = true;
+      } else if (line.find("seccomp(SECCOMP_SET_MODE_FILTER") != std::string::npos &&
+                 line.ends_with("= 0")) {
+        seccomp = true;
+      } else if (std::regex_search(line, match, opened)) {
+        input = match[1].str() + " " + match[2].str();
+      } else if (!input.empty()) {
+        const std::string pid = input.substr(0, input.find(' '));
+        const std::string fd = input.substr(input.find(' ') + 1);
+        if (line.starts_with(pid + " ") && (line.find("pread64(" + fd + ",") != std::string::npos ||
+                                            line.find("read(" + fd + ",") != std::string::npos)) {
+          read = true;
+          EXPECT_TRUE(seccomp) << "the picture is read before the seccomp filter: " << line;
+          EXPECT_EQ(landlock, KernelHasLandlock()) << "Landlock at the first read: " << line;
+          break;
+        }
       }
     }
+    EXPECT_TRUE(read) << output << ": no read of the input in the trace";
   }
-  EXPECT_TRUE(read) << "no read of the input in the trace";
 }
 
 }  // namespace

@@ -5,7 +5,8 @@ of one length) and the whole frame is on the screen. On two monitors, stacked or
 the window lies on one. A window that another client shrinks to 450 x 422 shows every line of
 the picture. Under i3 the tile's size is not taken for the user's: the checkerboard stands at
 the whole factor that fits the tile, letterboxed. The window carries the package's icon at
-16, 32 and 48 pixels.
+16, 32 and 48 pixels. The text screen that the window becomes at the return to text mode
+grows on the monitor the picture was on.
 
     window-rooms-test.py PICTOR
 """
@@ -47,6 +48,12 @@ def main():
                                              name))
             finally:
                 room.stop()
+        room = rooms.Room(3840, 1080, "openbox", ((1920, 1080, 0, 0), (1920, 1080, 1920, 0)),
+                          work)
+        try:
+            text_screen_on_its_monitor(room, pictor, work)
+        finally:
+            room.stop()
         room = rooms.Room(1280, 1024, "openbox")
         try:
             shrunk_by_another_client(room, pictor, work)
@@ -98,6 +105,35 @@ def framed_at_a_whole_factor(room, pictor, work, name, factor, what):
                 v.fail("%s: the window's icon has the sizes %s" % (what, sizes))
     program.kill()
     program.wait()
+
+
+def text_screen_on_its_monitor(room, pictor, work):
+    """The pointer on the right monitor: the picture's window there, then the report's text
+    screen (720 x 400) twice its size in the same window, still on that monitor."""
+    room.x.run("xdotool", "mousemove", "2200", "300")
+    env = dict(room.x.env, PICTOR_CONSOLE="window")
+    sound = os.path.join(work, "tone-text.raw")
+    program = subprocess.Popen([pictor, "board.tga"], env=v.disk_audio(env, sound),
+                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, cwd=work)
+    with v.Killed(program):
+        window = v.wait_until(lambda: room.x.windows("^Pictor - board.tga$"), v.PICTURE_WAIT,
+                              "the window of board.tga")[0]
+        shows_factor(room, window, 200, 320, 2, "the picture on the right monitor")
+        room.on_one_monitor(window, "the picture on the right monitor")
+        if room.framed(window)[0] < 1920:
+            v.fail("the picture's window %s is not on the monitor under the pointer"
+                   % (room.framed(window),))
+        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+        room.x.keys(window, "q")
+        if not rooms.wait_for(lambda: room.x.window_size(window) == (1440, 800),
+                              v.PICTURE_WAIT):
+            v.fail("the text screen's window is %s, want 1440 x 800 (twice its size)"
+                   % (room.x.window_size(window),))
+        room.on_one_monitor(window, "the text screen")
+        room.x.keys(window, "space")
+        if program.wait(v.PICTURE_WAIT) != 0:
+            v.fail("the text screen's run: exit status %d" % program.returncode)
 
 
 def shrunk_by_another_client(room, pictor, work):
