@@ -113,7 +113,9 @@ void ConsoleNumber(ConsoleStream stream, int64_t value, int width) {
   WriteError(digits);
 }
 
-bool KeyWaiting() {
+uint32_t KeyQuietCalls = 0;
+
+bool LookForKey() {
   return false;
 }
 
