@@ -1,11 +1,12 @@
 // What the benchmarks share: the sample files, the programs' start-up through the test double,
 // and the record of every measured time from which the summary works out the ratios.
 //
-//   SamplePath(name)            samples/<name> in the source tree
+//   SamplePath(name)            bench/pictures/<name> in the source tree, or samples/<name> for
+//                               the one sample the benchmarks use, scene.tga
 //   ScanPictures()              the statistics' picture set: four samples and the pictures
 //                               bench/make-pictures writes (noise, gradient, plasma, rising)
 //   ShownPixels(name)           the pixels of its shown window
-//   PicturePath(name)           where one of them is: samples/, or the folder made for the
+//   PicturePath(name)           where one of them is: in the tree, or in the folder made for the
 //                               generated ones at the first call (removed at exit)
 //   FileBytes(path)             the whole file
 //   StartOnClearedScreen()      the viewer's start-up, the board in mode 4 and cleared: the
@@ -37,7 +38,8 @@
 namespace bench {
 
 inline std::string SamplePath(const std::string& name) {
-  return std::string(PICTOR_SOURCE_DIR) + "/samples/" + name;
+  const char* folder = name == "scene.tga" ? "/samples/" : "/bench/pictures/";
+  return std::string(PICTOR_SOURCE_DIR) + folder + name;
 }
 
 inline const std::vector<std::string>& ScanPictures() {

@@ -1,7 +1,10 @@
 // The floor of a headless run: the least a program must do to count the colours that the viewer
 // shows of a Targa file, as a process of its own to time beside `pictor FILE < /dev/null`.
 //
-//   pictor_floor FILE     prints the number of distinct colours of the shown part
+//   pictor_floor FILE         prints the number of distinct colours of the shown part
+//   pictor_floor --read FILE  only reads what is shown (the shown rows of a plain file, the
+//                             whole of any other) and prints the number of bytes read: the
+//                             physical floor of any run, which must at least read them
 //
 // The shown part is what the viewer's window shows: the picture's top-left part, at most
 // 512 × 480 pixels (640 × 480 for 15- and 16-bit colours, the board's other mode), its rows the
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 #include "bench/stb-image.h"
 
@@ -25,7 +29,9 @@ namespace {
 
 uint64_t counted[(uint32_t(1) << 24) / 64];
 uint32_t colours = 0;
-uint8_t row[640 * 4];  // one shown row of the widest pixels
+uint8_t row[640 * 4];   // one shown row of the widest pixels
+bool readOnly = false;  // --read: the bytes read, nothing counted
+uint64_t bytesRead = 0;
 
 void Count(uint8_t red, uint8_t green, uint8_t blue) {
   const uint32_t colour = uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
@@ -65,6 +71,8 @@ bool CountPlainFile(int descriptor, const uint8_t* header, const char* path) {
     const uint32_t stored = topFirst ? y : height - 1 - y;
     const off_t at = data + off_t(stored) * width * bytes;
     if (pread(descriptor, row, rowBytes, at) != ssize_t(rowBytes)) Fail("short read", path);
+    bytesRead += rowBytes;
+    if (readOnly) continue;
     const uint8_t* pixel = row;
     for (uint32_t x = 0; x < shownWidth; ++x, pixel += bytes) {
       if (bytes == 1) {
@@ -97,18 +105,30 @@ void CountDecodedFile(const uint8_t* header, const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: pictor_floor FILE\n", stderr);
+  if (argc != 2 && !(argc == 3 && std::string_view(argv[1]) == "--read")) {
+    std::fputs("usage: pictor_floor [--read] FILE\n", stderr);
     return 2;
   }
-  const char* path = argv[1];
+  readOnly = argc == 3 && std::string_view(argv[1]) == "--read";
+  const char* path = argv[argc - 1];
   const int descriptor = open(path, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) Fail("cannot open", path);
   uint8_t header[18];
   if (pread(descriptor, header, sizeof header, 0) != ssize_t(sizeof header))
     Fail("short read", path);
-  if (!CountPlainFile(descriptor, header, path)) CountDecodedFile(header, path);
+  if (!CountPlainFile(descriptor, header, path)) {
+    if (readOnly) {
+      for (ssize_t got; (got = pread(descriptor, row, sizeof row, off_t(bytesRead))) > 0;)
+        bytesRead += uint64_t(got);
+    } else {
+      CountDecodedFile(header, path);
+    }
+  }
   close(descriptor);
-  std::printf("%u\n", colours);
+  if (readOnly) {
+    std::printf("%llu\n", static_cast<unsigned long long>(bytesRead));
+  } else {
+    std::printf("%u\n", colours);
+  }
   return 0;
 }

@@ -20,6 +20,8 @@
 //   RunBoardProgram(high, low)       INTENB and INTPEND cleared, the NMI vector pointed at the
 //                                    program, the processor released; returns when it halts
 //   PixelAddress(x, y, size)         the HSTADRH and HSTADRL halves of a pixel's bit address
+//   ReadPixelWords(bits, at, n, w)   a single pixel's read bracket: OpenBracket(bits), for each
+//                                    of n words its address and an HSTDATA read, CloseBracket
 //   OpenBracket(bits), CloseBracket  the access bracket of a single pixel access or a row:
 //                                    SavedControl <- HSTCTL, HSTCTL <- SavedControl OR bits;
 //                                    then HSTCTL <- SavedControl. Brackets do not nest.
@@ -83,6 +85,25 @@ inline BoardAddress PixelAddress(uint16_t x, uint16_t y, uint8_t size) {
       return {uint16_t(y / 4), uint16_t(x * 16 + (y % 4) * 0x4000)};
   }
   return {uint16_t(y / 8), uint16_t(x * 8 + (y % 8) * 0x2000)};
+}
+
+inline void OpenBracket(uint16_t bits);
+inline void CloseBracket();
+
+// A single pixel's read in its access bracket: OpenBracket(bits), then for each of count words
+// (1 or 2) SetBoardAddress(at[k]) and a read of HSTDATA, then CloseBracket. While no bus trace
+// runs the board serves the bracket from its memory in one step, with the same words and the
+// same state after it.
+inline void ReadPixelWords(uint16_t bits, const BoardAddress* at, int count, uint16_t* words) {
+  uint32_t addresses[2] = {};
+  for (int k = 0; k < count; ++k) addresses[k] = uint32_t{at[k].High} << 16 | at[k].Low;
+  if (HostBusReadBracket(bits, addresses, count, words, SavedControl)) return;
+  OpenBracket(bits);
+  for (int k = 0; k < count; ++k) {
+    SetBoardAddress(at[k].High, at[k].Low);
+    words[k] = HostRead(HSTDATA);
+  }
+  CloseBracket();
 }
 
 inline void OpenBracket(uint16_t bits) {

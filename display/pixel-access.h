@@ -42,25 +42,24 @@ inline BoardAddress AddressPixel(uint16_t control, uint16_t x, uint16_t y, uint8
 
 void GetPixelOtherModes(uint16_t x, uint16_t y, uint8_t& c1);
 
-// The statistics' read-back, once a pixel: inline in the modes that the viewer draws in. The
-// outputs are written once the bracket is closed, so that the board's state stays in registers
-// across the accesses.
+// The statistics' read-back, once a pixel: inline in the modes that the viewer draws in, each a
+// read bracket that the board serves from its memory while no bus trace runs. The outputs are
+// written once the bracket is closed.
 inline void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& c3) {
   if (CurrentMode == 4) {
     // The second word is addressed again, so the read is right whatever INCR holds.
-    const BoardAddress at = AddressPixel(kSingleControl, x, y, 32);
-    const uint16_t first = HostRead(HSTDATA);
-    SetBoardAddress(at.High, uint16_t(at.Low + 0x10));
-    const uint16_t second = HostRead(HSTDATA);
-    CloseBracket();
-    c1 = uint8_t(first >> 8);
-    c2 = uint8_t(first);
-    c3 = uint8_t(second);
+    const BoardAddress at = PixelAddress(x, y, 32);
+    const BoardAddress both[2] = {at, {at.High, uint16_t(at.Low + 0x10)}};
+    uint16_t words[2];
+    ReadPixelWords(kSingleControl, both, 2, words);
+    c1 = uint8_t(words[0] >> 8);
+    c2 = uint8_t(words[0]);
+    c3 = uint8_t(words[1]);
   } else if (CurrentMode == 3) {
     // Only read: the word, bit 15 included, stays as it is.
-    AddressPixel(kSingleControl, x, y, 16);
-    const uint16_t word = HostRead(HSTDATA);
-    CloseBracket();
+    const BoardAddress at = PixelAddress(x, y, 16);
+    uint16_t word;
+    ReadPixelWords(kSingleControl, &at, 1, &word);
     c1 = (word >> 10) & 31;
     c2 = (word >> 5) & 31;
     c3 = word & 31;

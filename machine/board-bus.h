@@ -16,7 +16,8 @@
 // trace runs, goes to the board's out-of-line code (board.cpp), which records it. The board
 // answers both paths alike. HostBusWritePair is two HostBusWrite calls to one register with a
 // single test and address update when both words land in display memory: the streamed 32-bit
-// pixel. The emulated board itself is described in board.h.
+// pixel. HostBusReadBracket serves a single pixel's whole read bracket (GetPixel's) at once while
+// no trace runs. The emulated board itself is described in board.h.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,29 @@ uint16_t SlowRead(uint32_t pcAddress);
 void SlowWrite(uint32_t pcAddress, uint16_t word);
 
 }  // namespace board_bus
+
+// A single pixel's read bracket in one step: the accesses HSTCTL read (the word found),
+// HSTCTL <- found OR bits, then for each word its address set and HSTDATA read, then
+// HSTCTL <- found. Served from display memory at once while no bus trace runs, the processor is
+// halted, both HSTCTL words have HLT set (so neither write releases it) and every word lies in
+// display memory; the board is left as those accesses leave it (HSTCTL as found, the address
+// after the last word's read). Otherwise nothing is done and the answer is false: the caller then
+// makes the accesses one by one.
+inline bool HostBusReadBracket(uint16_t bits, const uint32_t* addresses, int count, uint16_t* words,
+                               uint16_t& found) {
+  using namespace board_bus;
+  HostPort& Port = TheMachine.Port;
+  const uint16_t control = TheMachine.Board.Control;
+  if (!Untraced() || TheMachine.Processor.Running || (control & kHlt) == 0 || (bits & kHlt) == 0)
+    return false;
+  for (int k = 0; k < count; ++k) {
+    if (addresses[k] >= kDisplayBits) return false;
+  }
+  for (int k = 0; k < count; ++k) words[k] = TheMachine.DisplayMemory[addresses[k] >> 4];
+  Port.Address = addresses[count - 1] + (((control | bits) & kIncr) != 0 ? 0x10 : 0);
+  found = control;
+  return true;
+}
 
 inline uint16_t HostBusRead(uint32_t pcAddress) {
   using namespace board_bus;

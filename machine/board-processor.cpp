@@ -13,7 +13,8 @@
 //
 // The clear program's loop, which fills display memory one word a turn, runs as one fill of
 // all its turns when nothing can tell the difference: the same memory, registers, flags,
-// program counter and step count as turn by turn (FillTurns says when).
+// program counter and step count as turn by turn (FillTurns says when). A fill with 0 goes to the
+// host's ZeroWords where it has one, which need not touch the pages it clears.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -211,7 +212,11 @@ void RunBoardProcessor(bool takeNmi, bool saveContext) {
         }
         // The loop's turns at once: what they write, where they leave Rd, Rc, the flags of the
         // last SUBK and the program counter, and the steps they count.
-        std::fill_n(DisplayMemory + (address >> 4), turns, uint16_t(rs));
+        if (uint16_t(rs) == 0 && TheMachine.Hooks.ZeroWords != nullptr) {
+          TheMachine.Hooks.ZeroWords(DisplayMemory + (address >> 4), turns);
+        } else {
+          std::fill_n(DisplayMemory + (address >> 4), turns, uint16_t(rs));
+        }
         rd = address + 16 * turns;
         uint32_t& count = cpu.Registers[counter];
         const uint32_t a = count - (turns - 1), r = a - 1;

@@ -14,6 +14,8 @@
 // Program start and end
 //   ArgumentCount, Argument     the process's argv; argument 1 is taken as typed
 //   ExecutablePath              the running executable's full path (/proc/self/exe)
+//   NamedByDesktop              the file was named by the desktop (its entry's command says so):
+//                               the format then comes from the name's last extension
 //   EndProgram                  ends the run with an exit code; never returns
 //   RunTimeIoError              the run-time I/O error report: one line on standard error, then
 //                               the program ends with the error number as exit code
@@ -38,6 +40,9 @@
 int ArgumentCount();                   // arguments after the program's own name
 std::string_view Argument(int index);  // 1 .. ArgumentCount(); empty outside that range
 std::string_view ExecutablePath();
+// True where the desktop typed argument 1 (the desktop entry's command sets PICTOR_EXTENSION=last):
+// its MIME type chose this program by the name's last extension, and so does the viewer then.
+bool NamedByDesktop();
 [[noreturn]] void EndProgram(int exitCode);
 
 // Error numbers of the run-time I/O error report, besides the errno of a failing call.
@@ -77,6 +82,8 @@ struct ByteFile {
   size_t Position = 0;        // next unread byte of Buffer
   size_t Filled = 0;          // bytes of Buffer that hold file data
   uint64_t Offset = 0;        // the file's byte that follows Buffer's filled bytes
+  uint64_t Size = 0;          // the file's length when it was opened
+  bool Narrow = false;        // a long seek came last: the next refill reads only what is asked
   uint8_t Buffer[64 * 1024];  // read-ahead; callers still see one read per request
 };
 
@@ -105,10 +112,11 @@ inline void ReadBytes(ByteFile& file, void* into, size_t count) {
   ReadBytesSlow(file, into, count);
 }
 
-// A seek: the next read starts count bytes further on, and nothing between is read. A position
-// past the file's end is no failure of its own: the next read there comes up short (error 100),
-// as a read of the bytes passed over would have. A file that is not open, or a position beyond
-// what a file can hold, ends the program at once (EBADF, EINVAL).
+// A seek: the next read starts count bytes further on, and nothing between is read. The seek
+// stands for a read of the bytes it passes over: a position past the file's end (its length when
+// it was opened) ends the program at once with error 100, as that read would have, and no byte
+// is read to find it out. A file that is not open, or a position beyond what a file can hold,
+// ends the program at once (EBADF, EINVAL).
 inline void SkipBytes(ByteFile& file, uint64_t count) {
   if (count <= file.Filled - file.Position) {
     file.Position += count;

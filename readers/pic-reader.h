@@ -26,8 +26,8 @@
 // A stored row is read with one read of its first ShownWidth pixels, which are delivered, and a
 // seek past the rest (so that a caller may clip; with ShownWidth = ImageWidth every pixel is). Rows
 // hold any 16-bit width. Channel values are delivered as stored (8 or 6 bits; the render loop
-// scales). A file that ends inside the header or before the last row asked for ends the program
-// with run-time I/O error 100.
+// scales). A file that ends inside the header or before the end of the last row asked for (its
+// columns past the shown ones included) ends the program with run-time I/O error 100.
 #pragma once
 
 #include <cstdint>

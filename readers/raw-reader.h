@@ -20,8 +20,9 @@
 // with ShownHeight only, so a number that occurs twice is delivered twice. A shown record is read
 // with four reads, its line number and the shown columns of each plane; the columns from
 // ShownWidth on are passed over by a seek. The planes hold any 16-bit width. Channel values are
-// delivered as stored (8 or 6 bits; the render loop scales). A file that runs out of records ends
-// the program with run-time I/O error 100.
+// delivered as stored (8 or 6 bits; the render loop scales). A file that runs out of records, or
+// that lacks any byte of a record's planes, shown or passed over, ends the program with run-time
+// I/O error 100 where the plane's read would have (the seek knows it from the file's length).
 #pragma once
 
 #include <cstdint>

@@ -178,8 +178,9 @@ static uint8_t TgaCheckedPixelBytes(TgaPixelKind& kind) {
 }
 
 // One read of the shown columns of an uncompressed stored row, and a seek past the rest of it:
-// the columns from ShownWidth on are never delivered. The products are taken in full, so a
-// wide row is never cut short.
+// the columns from ShownWidth on are never delivered, but a row that the file cuts short ends
+// the run before any of its pixels, as the read of the whole row would. The products are taken in
+// full, so a wide row is never cut short.
 static void TgaReadRow(uint8_t n) {
   const uint32_t shown = uint32_t{n} * ViewState.ShownWidth;
   ReadBytes(tgaFile, TgaRow, shown);
@@ -288,14 +289,12 @@ static void TgaDecodeShownColumns(TgaPixelKind kind) {
 }
 
 // A stored row's picture row does not depend on its bytes, so it is known before the row is
-// read: an uncompressed row that is not shown is passed over by a seek, unread (a file that ends
-// within such rows still ends with error 100, at the first read after them). Run-length rows
-// are decoded whether shown or not, to keep the packet stream in step. Should 65,536 rows in a
-// row be passed over, every 16-bit row number has been tried and none is shown: the rows are
-// then read, as the file's end must decide.
+// read: an uncompressed row that is not shown is passed over by a seek, unread. A seek counts as
+// a read of what it passes over, so a file that lacks any of those bytes ends with error 100
+// right there, as the row's read would have. Run-length rows are decoded whether shown or not,
+// to keep the packet stream in step.
 void TgaFetchShownRow() {
   TgaPixelKind kind;
-  uint32_t passedOver = 0;
   for (bool first = true;; first = false) {
     const uint8_t n = TgaCheckedPixelBytes(kind);
     if (!first) TgaFileRow = uint16_t(TgaFileRow + 1);
@@ -303,11 +302,10 @@ void TgaFetchShownRow() {
     const bool shown = TgaScreenRow < ViewState.ShownHeight;
     if (TgaImageType >= 9) {
       TgaReadRleRow(n);
-    } else if (shown || passedOver > 0xFFFF) {
+    } else if (shown) {
       TgaReadRow(n);
     } else {
       TgaSkipRow(n);
-      ++passedOver;
     }
     if (shown) break;
   }

@@ -16,7 +16,9 @@
 //                          are dropped: uncompressed ones passed over by a seek, unread,
 //                          run-length ones decoded (the packets run on across rows). Of an
 //                          uncompressed row only the shown columns are read, the rest passed
-//                          over by a seek
+//                          over by a seek. A seek stands for the read of what it passes over:
+//                          a file that lacks those bytes ends with error 100 there, before the
+//                          row's pixels, as the read of the whole row would
 //   TgaClose()             closes the file
 //
 // The file, as this reader takes it (multi-byte values little-endian, unsigned):

@@ -7,16 +7,17 @@ anywhere: python3 tools/make-reader-fixtures.py
 
 import os
 import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+import picture_files  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.join(HERE, "..", "tests", "data")
 
 
-def tga_header(id_length=0, map_type=0, image_type=2, map_first=0, map_length=0,
-               map_entry_size=0, origin_x=0, origin_y=0, width=1, height=1, depth=24,
-               descriptor=0x20):
-    return struct.pack("<BBBHHBHHHHBB", id_length, map_type, image_type, map_first, map_length,
-                       map_entry_size, origin_x, origin_y, width, height, depth, descriptor)
+tga_header = picture_files.targa_header
 
 
 def le16(*values):

@@ -23,6 +23,10 @@ import struct
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "support"))
+import picture_files  # noqa: E402
+
 try:
     from PIL import Image
 except ImportError:
@@ -158,19 +162,14 @@ def pillow(source_path):
 
 def qrt_raw(pixels):
     """A QRT raw file of the picture, records in line order (qrttoppm ignores line numbers)."""
-    data = struct.pack("<HH", WIDTH, HEIGHT)
-    for y in range(HEIGHT):
-        row = pixels[y * WIDTH:(y + 1) * WIDTH]
-        data += struct.pack("<H", y)
-        for channel in range(3):
-            data += bytes(p[channel] for p in row)
-    write(os.path.join(INTEROP, "qrt-37x23.raw"), data)
+    rows = [pixels[y * WIDTH:(y + 1) * WIDTH] for y in range(HEIGHT)]
+    write(os.path.join(INTEROP, "qrt-37x23.raw"), picture_files.qrt_raw(rows))
     return "qrt-37x23.raw"
 
 
 def mtv_pic(pixels):
-    data = b"%d %d\n" % (WIDTH, HEIGHT) + bytes(v for p in pixels for v in p)
-    write(os.path.join(INTEROP, "mtv-37x23.pic"), data)
+    rows = [pixels[y * WIDTH:(y + 1) * WIDTH] for y in range(HEIGHT)]
+    write(os.path.join(INTEROP, "mtv-37x23.pic"), picture_files.mtv_pic(rows))
     return "mtv-37x23.pic"
 
 

@@ -2,13 +2,12 @@
 
 #include "common/command-line.h"
 #include "common/file-selection.h"
-#include "common/program-identity.h"
-#include "common/view-state.h"
 #include "display/display-modes.h"
 #include "platform/platform.h"
 #include "viewer/banner.h"
 #include "viewer/statistics-report.h"
 #include "viewer/view-loop.h"
+#include "viewer/viewer-start.h"
 
 void ShowUsage() {
   ShowBanner();
@@ -24,18 +23,19 @@ void ShowUsage() {
 }
 
 void PictorMain() {
-  InitDisplay();
-  StartProgramIdentity();
-  ResetViewState();
+  StartViewer();
   if (ArgumentCount() != 1 || AsksForUsage()) ShowUsage();
   if (AsksForVersion()) {
     ShowBanner();
     EndProgram(0);
   }
-  SelectImageFile();
-  SetMode(4);
-  ClearScreen();
-  RenderImage();
+  // The desktop sent the file here by the MIME type of its name's last extension.
+  if (NamedByDesktop()) {
+    SelectImageFileByLastExtension();
+  } else {
+    SelectImageFile();
+  }
+  DrawFirstPicture();
   ViewLoop();
   SetMode(1);
   ReportStatistics();

@@ -6,7 +6,8 @@
 //
 // Start-up: InitDisplay, the console (the platform's), StartProgramIdentity, ResetViewState.
 // The run: exactly one argument, else the usage; the usage for --help or -h, the banner alone for
-// --version or -V (command-line.h); SelectImageFile; mode 4 and a cleared screen; the first
+// --version or -V (command-line.h); SelectImageFile (by the last extension where the desktop named
+// the file, NamedByDesktop); mode 4 and a cleared screen; the first
 // drawing; the view loop until Esc or Q; text mode; the statistics report.
 #pragma once
 

@@ -73,6 +73,8 @@ void ResetByteFile(ByteFile& file) {
   file.Descriptor = -1;
   file.Position = file.Filled = 0;
   file.Offset = 0;
+  file.Size = bound->second->size();
+  file.Narrow = false;
   if (OpenMemoryFile* open = OpenedInMemory(file)) {
     *open = {&file, bound->second};
   } else {
@@ -87,7 +89,8 @@ void CloseByteFile(ByteFile& file) {
   }
   Forget(file);
   file.Position = file.Filled = 0;
-  file.Offset = 0;
+  file.Offset = file.Size = 0;
+  file.Narrow = false;
 }
 
 void ReadBytesSlow(ByteFile& file, void* into, size_t count) {

@@ -68,6 +68,10 @@ std::string_view ExecutablePath() {
   return TestDouble.ExecutablePath;
 }
 
+bool NamedByDesktop() {
+  return TestDouble.NamedByDesktop;
+}
+
 void EndProgram(int exitCode) {
   throw ProgramEnded{exitCode};
 }

@@ -41,6 +41,7 @@ struct TestDoubleRecord {
   // Program start.
   std::vector<std::string> Arguments;  // argument 1 first
   std::string ExecutablePath = "/usr/local/bin/pictor";
+  bool NamedByDesktop = false;  // as the desktop entry's command starts the program
   // Console: everything written, by stream, and what the text screen shows since its last clear.
   std::string Output;
   std::string Error;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -19,7 +20,8 @@ void PosixResetByteFile(ByteFile& file) {
   if (file.Descriptor >= 0) close(file.Descriptor);
   file.Descriptor = -1;
   file.Position = file.Filled = 0;
-  file.Offset = 0;
+  file.Offset = file.Size = 0;
+  file.Narrow = false;
   // Non-blocking, so that a FIFO that slipped in after the selection cannot hang the open; only
   // a regular file is kept, so that no read waits on one either.
   const int descriptor = open(file.Name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -41,13 +43,15 @@ void PosixResetByteFile(ByteFile& file) {
     RunTimeIoError(failed, file.Name);
   }
   file.Descriptor = descriptor;
+  file.Size = static_cast<uint64_t>(status.st_size);
 }
 
 void PosixCloseByteFile(ByteFile& file) {
   const int descriptor = file.Descriptor;
   file.Descriptor = -1;
   file.Position = file.Filled = 0;
-  file.Offset = 0;
+  file.Offset = file.Size = 0;
+  file.Narrow = false;
   if (descriptor < 0 || close(descriptor) != 0)
     RunTimeIoError(descriptor < 0 ? EBADF : errno, file.Name);
 }
@@ -71,13 +75,21 @@ void PosixSkipBytesSlow(ByteFile& file, uint64_t count) {
   BufferedSkipBytes(file, count);
 }
 
+// A seek that passes over more than this leaves too little of a full read-ahead for the next
+// rows: the refill after it reads only what the read asks, to the end of its last page.
+constexpr uint64_t kNarrowingSkip = sizeof(ByteFile::Buffer) / 4;
+constexpr uint64_t kPageBytes = 4096;
+
 void BufferedSkipBytes(ByteFile& file, uint64_t count) {
   // Offset is the byte after the buffer; the bytes left in it come first.
   const uint64_t next = file.Offset - (file.Filled - file.Position);
   constexpr uint64_t kLargestOffset = uint64_t(INT64_MAX);
   if (count > kLargestOffset - next) RunTimeIoError(EINVAL, file.Name);
+  // The bytes passed over count as read: a file that lacks them ends here, as a read would.
+  if (next + count > file.Size) RunTimeIoError(kReadPastEnd, file.Name);
   file.Offset = next + count;
   file.Position = file.Filled = 0;
+  file.Narrow = count > kNarrowingSkip;
 }
 
 void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes readSome) {
@@ -94,8 +106,15 @@ void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes r
     out += got;
     count -= got;
   }
+  // After a long seek, the request to the end of its last page; else the whole read-ahead.
+  size_t fill = sizeof file.Buffer;
+  if (file.Narrow) {
+    const uint64_t end = (file.Offset + count + kPageBytes - 1) / kPageBytes * kPageBytes;
+    fill = static_cast<size_t>(std::min<uint64_t>(end - file.Offset, fill));
+    file.Narrow = false;
+  }
   while (file.Filled < count) {
-    const size_t got = readSome(file, file.Buffer + file.Filled, sizeof file.Buffer - file.Filled);
+    const size_t got = readSome(file, file.Buffer + file.Filled, fill - file.Filled);
     if (got == 0) RunTimeIoError(kReadPastEnd, file.Name);
     file.Offset += got;
     file.Filled += got;

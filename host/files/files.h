@@ -24,10 +24,13 @@ void PosixSkipBytesSlow(ByteFile& file, uint64_t count);
 // with its I/O error.
 using ReadSomeBytes = size_t (*)(ByteFile& file, uint8_t* into, size_t count);
 // ReadBytes past the buffer: what is buffered, then large requests straight to the caller's
-// memory, else the buffer refilled from the source; a file that ends first is error 100.
+// memory, else the buffer refilled from the source (after a long seek only to the end of the
+// request's last page, so that rows far apart read what is shown); a file that ends first is
+// error 100.
 void BufferedReadBytes(ByteFile& file, void* into, size_t count, ReadSomeBytes readSome);
 // SkipBytes past the buffer: the buffer dropped and Offset moved on; the source is asked
-// nothing until the next read. A position beyond what a file can hold is EINVAL.
+// nothing until the next read. A position beyond what a file can hold is EINVAL, one past the
+// file's length at its open error 100.
 void BufferedSkipBytes(ByteFile& file, uint64_t count);
 // The attribute byte of FindFirstEntry, made from the file's status and its immutable flag;
 // false for a missing name.

@@ -1,8 +1,7 @@
-// The console on Linux: standard output and standard error. The programs' code page 437 texts
-// are written in the locale's character set, and on a terminal the control characters of the
-// user's bytes as ? (console-text.h).
-//
-// Where the PC's text screen is asked for (console-screen.h), every text is written there too.
+// The standard streams on Linux: standard output written out and checked, the host's own lines
+// on standard error, the locale's character set and the user's bytes in the console's form. The
+// lowest of the Linux host's files: it calls none of the others (a failed write of standard
+// output ends the program through what the start set, SetStandardOutputFailure).
 //
 // Every write to standard output is checked: a failure ends the program at once through the
 // run-time I/O error report on standard output, with the failing call's error number. Standard
@@ -15,12 +14,10 @@
 #include <cstdio>
 #include <string>
 
-#include "host/linux/console-screen.h"
+#include <cstdlib>
+
 #include "host/linux/linux-console.h"
-#include "host/linux/linux-main.h"
-#include "host/linux/linux-output.h"
 #include "host/present/console/console-text.h"
-#include "host/present/text-screen/text-screen.h"
 #include "platform/platform.h"
 
 namespace {
@@ -28,8 +25,15 @@ struct ConsoleState {
   bool charsetKnown = false;
   ConsoleCharset charset = ConsoleCharset::Utf8;
   int terminal[2] = {-1, -1};  // per stream: -1 not yet known, 0 no, 1 a terminal
+  void (*outputFailed)(int) = nullptr;
+  std::string executablePath;
 };
 ConsoleState console;
+
+[[noreturn]] void OutputFailed(int errorNumber) {
+  if (console.outputFailed != nullptr) console.outputFailed(errorNumber);
+  std::_Exit(errorNumber);
+}
 
 std::FILE* StreamOf(ConsoleStream stream) {
   if (stream == ConsoleStream::Error) {
@@ -37,13 +41,6 @@ std::FILE* StreamOf(ConsoleStream stream) {
     return stderr;
   }
   return stdout;
-}
-
-// The one place where the console's bytes leave the program.
-void WriteStream(std::FILE* stream, std::string_view bytes) {
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size()) return;
-  if (stream == stdout) StandardOutputFailed(errno != 0 ? errno : EIO);
 }
 
 bool IsTerminal(ConsoleStream stream) {
@@ -60,7 +57,7 @@ int TryFlushStandardOutput() {
 }
 
 void FlushStandardOutput() {
-  if (const int failed = TryFlushStandardOutput()) StandardOutputFailed(failed);
+  if (const int failed = TryFlushStandardOutput()) OutputFailed(failed);
 }
 
 void SayProgramLine(std::string_view line) {
@@ -88,24 +85,25 @@ std::string ConsoleNameText(ConsoleStream stream, std::string_view bytes) {
   return ConsoleNameForm(bytes, IsTerminal(stream), LocaleCharset());
 }
 
-void ConsoleText(ConsoleStream stream, std::string_view cp437) {
-  ConsoleScreenText(cp437);
-  WriteStream(StreamOf(stream), ConsoleTextForm(cp437, LocaleCharset()));
+// The one place where the console's bytes leave the program.
+void WriteConsoleStream(ConsoleStream stream, std::string_view bytes) {
+  std::FILE* file = StreamOf(stream);
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size()) return;
+  if (file == stdout) OutputFailed(errno != 0 ? errno : EIO);
 }
 
-void ConsoleBytes(ConsoleStream stream, std::string_view bytes) {
-  if (ConsoleScreenAsked()) ConsoleScreenText(TextScreenNameBytes(bytes));
-  WriteStream(StreamOf(stream), ConsoleNameText(stream, bytes));
+void StartConsoleStreams(const char* argument0, void (*failed)(int errorNumber)) {
+  console.outputFailed = failed;
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length > 0 && static_cast<size_t>(length) < sizeof path) {
+    console.executablePath.assign(path, static_cast<size_t>(length));
+  } else if (argument0 != nullptr) {
+    console.executablePath = argument0;
+  }
 }
 
-void ConsoleNumber(ConsoleStream stream, int64_t value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), ' ');
-  ConsoleScreenText(digits);
-  WriteStream(StreamOf(stream), digits);
-}
-
-void ReturnToTextScreen() {
-  OutputTextMode();
-  FlushStandardOutput();
+std::string_view ExecutablePath() {
+  return console.executablePath;
 }

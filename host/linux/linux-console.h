@@ -1,6 +1,6 @@
-// The Linux console's part that the system does not call directly: the return to the text screen
-// when the machine sets the text mode, the flush of standard output, and the forms of text that
-// the host's own lines share with the console.
+// The standard streams on Linux, below every other file of the host: the flush of standard
+// output, the host's own lines, and the forms of text that they share with the console
+// (linux-console-text.cpp, the platform's console).
 #pragma once
 
 #include <string>
@@ -9,11 +9,15 @@
 #include "host/present/console/console-text.h"
 #include "platform/platform.h"
 
-// The view closes (the terminal's alternate screen is left) and standard output is written out.
-// Nothing is cleared: a terminal's main screen is the user's record, so what the program writes
-// from then on follows what stood there.
-void ReturnToTextScreen();
-// Writes out what standard output holds; a failure ends the program (StandardOutputFailed).
+// At the start: the program's path for its lines (ExecutablePath, from /proc/self/exe, else
+// argument0), and what ends the program when a write of standard output fails, the run-time I/O
+// error report (StandardOutputFailed, linux-main.h); before this, or without it, a failure ends
+// the program with the error number alone.
+void StartConsoleStreams(const char* argument0, void (*failed)(int errorNumber));
+// Writes bytes to the stream: standard error after what standard output holds, so that the two
+// keep the order the program wrote them in; a failed write of standard output ends the program.
+void WriteConsoleStream(ConsoleStream stream, std::string_view bytes);
+// Writes out what standard output holds; a failure ends the program (StartConsoleStreams).
 void FlushStandardOutput();
 // The same, giving 0 or the failing write's error number, for the ways out that report an error
 // of their own.

@@ -16,16 +16,18 @@
 // a picture opens a window for its texts.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/linux/console-screen.h"
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "host/linux/picture-view.h"
-#include "host/linux/terminal-view.h"
 #include "host/present/host-clock.h"
 #include "host/present/pacing/refresh-pace.h"
 #include "host/present/window/title-text.h"
@@ -33,13 +35,13 @@
 #include "platform/platform.h"
 
 namespace {
-// The window's sound device closes once the tones have been silent this long, so that an idle
-// viewer has no audio thread; the next tone opens it again.
-constexpr int64_t kToneRestNanos = 1000000000;
-
 struct OutputState {
   std::string title;
-  Views views;                  // made at the start, each null where it cannot be had
+  Views views;  // made at the start, each null where it cannot be had
+  // The views made, for the signals' work: a view taken out of views (a window gone, a dumb
+  // terminal) is kept here to the end, so that a signal never reaches one that is destroyed.
+  std::vector<std::unique_ptr<PictureView>> dropped;
+  std::atomic<PictureView*> made[3] = {};
   PictureView* view = nullptr;  // the one showing, or none yet
   bool textScreen = false;      // it is the text screen
 
@@ -56,20 +58,22 @@ struct OutputState {
   // Keys typed in the window, oldest first.
   std::basic_string<uint8_t> windowKeys;
   size_t windowKeysTaken = 0;
-  int toneState = 0;  // 1 the window's audio sounds, -1 it cannot, 0 not sought yet or no window
-  bool toneOn = false;
-  int64_t toneOffNanos = 0;  // when the last tone ended
 };
-OutputState output;
+// Never destroyed: a signal at the program's end still finds its views.
+OutputState& output = *new OutputState;
 
 bool Showing(const std::unique_ptr<PictureView>& view) {
   return view != nullptr && output.view == view.get();
 }
 
+void Drop(std::unique_ptr<PictureView>& view) {
+  if (view != nullptr) output.dropped.push_back(std::move(view));
+}
+
 // The window has been taken away: none is opened again in this run, nor said to be missing.
 void DropWindow() {
-  output.views.window.reset();
-  output.views.textScreen.reset();
+  Drop(output.views.window);
+  Drop(output.views.textScreen);
 }
 
 // The window could not be had: one line says why, and the run goes on as if no display were
@@ -84,7 +88,6 @@ void OpenView() {
   if (output.views.window != nullptr) {
     if (output.views.window->Open(output.frame.Width, output.frame.Height, reason)) {
       output.view = output.views.window.get();
-      output.toneState = 0;  // the sound device is sought at the first tone
       return;
     }
     WindowUnavailable(reason);
@@ -94,7 +97,7 @@ void OpenView() {
       output.views.terminal->Open(output.frame.Width, output.frame.Height, reason)) {
     output.view = output.views.terminal.get();
   } else {
-    output.views.terminal.reset();
+    Drop(output.views.terminal);
   }
 }
 
@@ -112,12 +115,7 @@ RefreshPace PaceNow() {
   pace.ChangedAt = output.lookedChangeNanos;
   pace.GraphicsSince = output.graphicsNanos;
   pace.KeySince = output.keySince;
-  if (output.view != nullptr) {
-    const ShowTimes shown = output.view->LastShow();
-    pace.LastBegan = shown.Began;
-    pace.LastBusy = shown.Busy;
-    pace.StoppedSince = shown.StoppedSince;
-  }
+  if (output.view != nullptr) pace.Last = output.view->LastShow();
   return pace;
 }
 }  // namespace
@@ -131,6 +129,9 @@ void StartOutput(std::string_view program, std::string_view fileName, bool shows
   // Where a picture is to be shown (the viewer with a file; the header tool shows none), the
   // display is asked at once.
   output.views = MakeViews(output.title, showsPictures && !fileName.empty());
+  PictureView* const made[] = {output.views.window.get(), output.views.textScreen.get(),
+                               output.views.terminal.get()};
+  for (int i = 0; i < 3; ++i) output.made[i] = made[i];
 }
 
 void OutputPoll() {
@@ -193,7 +194,7 @@ void OutputShowPending() {
 
 bool OutputWindowOpen() {
   // A window about to open on the first picture counts: the keys will come from it.
-  return (output.view != nullptr && output.view->Paced() == PacedView::Window) ||
+  return (output.view != nullptr && output.view->TakesKeys()) ||
          (output.view == nullptr && output.views.window != nullptr && output.graphicsNanos >= 0);
 }
 
@@ -208,9 +209,8 @@ void OutputKeyRead() {
 }
 
 void OutputTextMode() {
+  if (output.view != nullptr) output.view->EndTone();
   if (Showing(output.views.window)) {
-    if (output.toneState == 1) output.views.tone->Close();
-    output.toneState = 0;
     // The PC's text screen, where it is asked for and its font can be read, takes the window.
     std::string reason;
     const bool gone = output.view->Gone();
@@ -232,31 +232,31 @@ void OutputTextMode() {
   output.windowKeysTaken = 0;
 }
 
+void ReturnToTextScreen() {
+  OutputTextMode();
+  FlushStandardOutput();
+}
+
 void OutputRestoreFromSignal() {
-  TerminalViewFromSignal();
+  for (auto& made : output.made) {
+    if (PictureView* view = made.load(std::memory_order_relaxed)) view->FromSignal();
+  }
 }
 
 void OutputContinuedFromSignal() {
-  TerminalViewContinued();
+  for (auto& made : output.made) {
+    if (PictureView* view = made.load(std::memory_order_relaxed)) view->ContinuedFromSignal();
+  }
 }
 
 bool OutputToneAvailable() {
   // The sound device is sought at the first tone, off the way to the first picture; the tone
   // keeps its whole length all the same (window-tone.h).
-  if (!Showing(output.views.window) || output.views.tone == nullptr) return false;
-  if (output.toneState == 0) output.toneState = output.views.tone->Open() ? 1 : -1;
-  return output.toneState == 1;
+  return output.view != nullptr && output.view->ToneAvailable();
 }
 
 void OutputTone(uint16_t hertz, bool on) {
-  if (!Showing(output.views.window) || output.views.tone == nullptr) return;
-  output.toneOn = on;
-  if (on) {
-    output.views.tone->On(hertz);
-  } else {
-    output.views.tone->Off();
-    output.toneOffNanos = MonotonicNanos();
-  }
+  if (output.view != nullptr) output.view->Tone(hertz, on);
 }
 
 int OutputWaitMilliseconds() {
@@ -272,14 +272,7 @@ int OutputWaitMilliseconds() {
       output.views.window != nullptr || output.views.terminal != nullptr || output.view != nullptr
           ? NextRefreshDue(PaceNow())
           : kNeverDue;
-  if (Showing(output.views.window) && output.toneState == 1 && !output.toneOn) {
-    if (now - output.toneOffNanos >= kToneRestNanos) {
-      output.views.tone->Close();
-      output.toneState = 0;
-    } else {
-      due = std::min(due, output.toneOffNanos + kToneRestNanos);
-    }
-  }
+  if (output.view != nullptr) due = std::min(due, output.view->Rest(now));
   // Without the window's connection to wake it, a window about to open is looked at on every
   // refresh.
   if (due == kNeverDue)
@@ -292,30 +285,35 @@ int OutputWaitFd() {
   return output.view != nullptr ? output.view->EventFd() : -1;
 }
 
-void OutputHoldTextScreen() {
+bool OutputTextScreenToHold() {
   static bool holding = false;  // a failure on the way out comes back here: it holds once
-  if (holding || !ConsoleScreenAsked()) return;
+  if (holding || !ConsoleScreenAsked()) return false;
   holding = true;
   if (output.view == nullptr) {
     // A run without a picture in the window: one just for the texts, if there are any.
-    if (output.views.textScreen == nullptr || !ConsoleScreenWritten()) return;
+    if (output.views.textScreen == nullptr || !ConsoleScreenWritten()) return false;
     const RgbPicture* screen = ConsoleScreenPicture();
-    if (screen == nullptr) return;
+    if (screen == nullptr) return false;
     std::string reason;
     if (!output.views.textScreen->Open(screen->Width, screen->Height, reason)) {
       WindowUnavailable(reason);
-      return;
+      return false;
     }
     output.view = output.views.textScreen.get();
     output.textScreen = true;
     ShowTextScreen();
   }
-  if (!output.textScreen) return;
+  if (!output.textScreen) return false;
   if (ConsoleScreenChanged()) ShowTextScreen();  // the last words
-  // Keys typed before the screen showed its last words do not end it; a window that has gone
-  // meanwhile does.
-  while (KeyWaiting()) ReadKey();
-  if (!output.view->Gone()) ReadKey();
+  return true;
+}
+
+bool OutputViewGone() {
+  return output.view != nullptr && output.view->Gone();
+}
+
+void OutputEndTextScreen() {
+  if (!output.textScreen) return;
   output.view->Close();
   output.view = nullptr;
   output.textScreen = false;

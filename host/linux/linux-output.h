@@ -21,9 +21,13 @@ bool OutputWindowOpen();            // or about to: headless standard input is n
 bool OutputTakeKey(uint8_t& code);  // the next key code typed in the window
 void OutputKeyRead();               // the program read a key: what it changes is shown at once
 void OutputTextMode();              // the return to text mode: the view closes
-void OutputRestoreFromSignal();     // async-signal-safe part of the way out or a stop
-void OutputContinuedFromSignal();   // async-signal-safe: continued, redraw everything
-bool OutputToneAvailable();         // a real 440 Hz tone can sound (window audio)
+// The view closes (the terminal's alternate screen is left) and standard output is written out.
+// Nothing is cleared: a terminal's main screen is the user's record, so what the program writes
+// from then on follows what stood there.
+void ReturnToTextScreen();
+void OutputRestoreFromSignal();    // async-signal-safe part of the way out or a stop
+void OutputContinuedFromSignal();  // async-signal-safe: continued, redraw everything
+bool OutputToneAvailable();        // a real 440 Hz tone can sound (window audio)
 void OutputTone(uint16_t hertz, bool on);
 // A wait for a key: how long it may sleep before the view needs a look again (-1 without limit,
 // 0 not at all), and a file descriptor whose input ends the sleep too (the window's connection),
@@ -31,7 +35,10 @@ void OutputTone(uint16_t hertz, bool on);
 int OutputWaitMilliseconds();
 int OutputWaitFd();
 // At the end, where the PC's text screen is asked for (console-screen.h) and the window shows it,
-// or a run without a picture has written a text and a window can be had: the screen stays in the
-// window until a key is typed (in the window, or on a terminal on standard input) or the window
-// is closed. Otherwise nothing.
-void OutputHoldTextScreen();
+// or a run without a picture has written a text and a window can be had: the screen shows its
+// last words, to stay in the window until a key is typed (in the window, or on a terminal on
+// standard input) or the window is closed (true; once in a run); OutputEndTextScreen closes it
+// then. Otherwise false.
+bool OutputTextScreenToHold();
+bool OutputViewGone();  // the view showing has been taken away (its window closed by another)
+void OutputEndTextScreen();

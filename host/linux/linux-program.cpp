@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/files/fresh-pages.h"
 #include "host/linux/console-screen.h"
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
@@ -23,13 +24,18 @@
 namespace {
 int argumentCount = 0;
 char** arguments = nullptr;
-std::string executablePath;
+bool namedByDesktop = false;
 
-std::string ReadExecutablePath(const char* fallback) {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length > 0 && static_cast<size_t>(length) < sizeof path) return std::string(path, length);
-  return fallback != nullptr ? fallback : "";
+// PICTOR_EXTENSION: "last" where the desktop named the file (the desktop entry's command sets
+// it); unset or empty the first-dot rule; any other value is said in one line and ignored.
+bool ReadNamedByDesktop() {
+  const char* value = std::getenv("PICTOR_EXTENSION");
+  if (value == nullptr || value[0] == 0) return false;
+  const std::string_view asked(value);
+  if (asked == "last") return true;
+  SayProgramLine("PICTOR_EXTENSION=" + ConsoleNameText(ConsoleStream::Error, asked.substr(0, 255)) +
+                 " is not last; the extension is the name's first");
+  return false;
 }
 
 // A standard stream that is closed at start is opened on /dev/null, so that no file the program
@@ -45,6 +51,16 @@ void OpenClosedStandardStreams() {
   }
 }
 
+// At the end, where the PC's text screen is to be held (OutputTextScreenToHold): it stays until
+// a key or the window's closing. Keys typed before the screen showed its last words do not end
+// it; a window that has gone meanwhile does.
+void HoldTextScreen() {
+  if (!OutputTextScreenToHold()) return;
+  while (KeyWaiting()) ReadKey();
+  if (!OutputViewGone()) ReadKey();
+  OutputEndTextScreen();
+}
+
 // The way out of the run-time I/O error reports: the view closed and the terminal put back first,
 // so that the line stays readable, then the line (screenLine its form on the PC's text screen),
 // the text screen held where it is asked for, and the end with the error number.
@@ -55,7 +71,7 @@ void OpenClosedStandardStreams() {
   ConsoleScreenText(screenLine);
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
-  OutputHoldTextScreen();
+  HoldTextScreen();
   std::exit(errorNumber);
 }
 
@@ -78,16 +94,18 @@ void TextModeSet(bool clear) {
 int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowName,
                ProgramShows shows) {
   OpenClosedStandardStreams();
+  StartConsoleStreams(argc > 0 ? argv[0] : nullptr, StandardOutputFailed);
   // The locale is read before anything else takes memory: a colour tree that has taken all the
   // address space there is must not leave the report unable to load it.
   LocaleCharset();
   ReserveMemory();
   argumentCount = argc > 0 ? argc - 1 : 0;
   arguments = argv;
-  executablePath = ReadExecutablePath(argc > 0 ? argv[0] : nullptr);
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = TextModeSet;
+  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
   StartConsoleScreen();
+  namedByDesktop = ReadNamedByDesktop();
   InstallSignalRestore();
   EnterRawKeyboard();
   // The window's title shows at most 255 characters of the name, as every text does.
@@ -107,14 +125,14 @@ std::string_view Argument(int index) {
   return arguments[index];
 }
 
-std::string_view ExecutablePath() {
-  return executablePath;
+bool NamedByDesktop() {
+  return namedByDesktop;
 }
 
 void EndProgram(int exitCode) {
   OutputTextMode();
   FlushStandardOutput();  // the last write of the report may fail only here
-  OutputHoldTextScreen();
+  HoldTextScreen();
   RestoreTerminal();
   std::exit(exitCode);
 }

@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "host/linux/linux-console.h"
-#include "host/linux/linux-main.h"
 #include "host/linux/linux-output.h"
 #include "host/linux/linux-terminal.h"
 #include "platform/platform.h"

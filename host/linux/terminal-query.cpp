@@ -14,6 +14,7 @@
 #include "host/linux/tmux-query.h"
 #include "host/present/host-clock.h"
 #include "host/present/terminal/chafa-library.h"
+#include "host/present/terminal/terminal-environment.h"
 #include "platform/platform.h"
 
 extern char** environ;
@@ -21,24 +22,13 @@ extern char** environ;
 namespace {
 constexpr int kAnswerWaitMs = 200;
 
-std::string_view Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? std::string_view(value) : std::string_view();
-}
-
-bool StartsWith(std::string_view text, std::string_view start) {
-  return text.substr(0, start.size()) == start;
-}
-
 // PICTOR_GRAPHICS as a choice. A value that names no form is said in one line on standard
 // error, then the choice is made as without it; an empty one is as unset.
-Graphics GraphicsAsked() {
-  const std::string_view value = Variable("PICTOR_GRAPHICS");
-  const Graphics asked = GraphicsNamed(value);
-  if (asked != Graphics::None || value.empty()) return asked;
+void SayWrongAsk(const TerminalEnvironment& environment, const TerminalFacts& facts) {
+  const std::string_view value = environment.Asked;
+  if (facts.Asked != Graphics::None || value.empty()) return;
   SayProgramLine("PICTOR_GRAPHICS=" + ConsoleNameText(ConsoleStream::Error, value.substr(0, 255)) +
                  " is not kitty, iterm2, sixels or symbols; choosing from the terminal");
-  return Graphics::None;
 }
 
 int64_t NowMs() {
@@ -82,21 +72,16 @@ bool AnswerWaiting() {
 
 TerminalChoice ChooseTerminalGraphics() {
   TerminalChoice choice;
-  const std::string_view term = Variable("TERM");
-  const std::string_view program = Variable("TERM_PROGRAM");
-  const std::string_view colourTerm = Variable("COLORTERM");
-  const bool inTmux = !Variable("TMUX").empty() || StartsWith(term, "tmux");
-  TerminalFacts facts;
-  facts.Term = term;
-  facts.Asked = GraphicsAsked();
-  facts.Multiplexer = inTmux || StartsWith(term, "screen");
+  const TerminalEnvironment environment = ReadTerminalEnvironment();
+  const bool inTmux = environment.InTmux;
+  TerminalFacts facts = EnvironmentFacts(environment);
+  SayWrongAsk(environment, facts);
 
   // Inside tmux the terminal outside is named by tmux's client, or by the environment the
   // server was started in.
   TmuxPane pane;
   if (inTmux && (facts.Asked == Graphics::None || facts.Asked == Graphics::Kitty) &&
-      AskTmux(pane) && pane.Passthrough &&
-      (pane.KittyOutside || !Variable("KITTY_WINDOW_ID").empty())) {
+      AskTmux(pane) && pane.Passthrough && (pane.KittyOutside || environment.KittyWindow)) {
     facts.PassthroughKitty = true;
     choice.Passthrough = true;
     choice.PaneLeft = pane.Left;
@@ -113,7 +98,8 @@ TerminalChoice ChooseTerminalGraphics() {
                    PictureTerminalIsKeyboard() && RawKeyboard();
   // No kitty query where a terminal would print it, or where a multiplexer takes it for a
   // title; tmux's passthrough is asked of tmux itself.
-  const bool askKitty = !facts.Multiplexer && !ApcShownAsText(term, program);
+  const bool askKitty =
+      !facts.Multiplexer && !ApcShownAsText(environment.Term, environment.Program);
   int64_t sent = 0;
   if (ask) {
     WriteToTerminal(PictureTerminal(), TerminalQuestions(askKitty));
@@ -123,20 +109,7 @@ TerminalChoice ChooseTerminalGraphics() {
   // libchafa's terminal database, where libchafa can be had; else the environment alone.
   ChafaTermInfo* known =
       LoadChafa() ? Cf.term_db_detect(Cf.term_db_get_default(), environ) : nullptr;
-  const auto knownHas = [known](ChafaTermSeq seq) {
-    return known != nullptr && Cf.term_info_have_seq(known, seq);
-  };
-  facts.KittyNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1) ||
-                     !Variable("KITTY_WINDOW_ID").empty() || term == "xterm-ghostty" ||
-                     program == "WezTerm" || program == "ghostty";
-  // ssh passes LC_TERMINAL on (Debian's SendEnv LC_*), where TERM_PROGRAM stays behind.
-  facts.Iterm2Named = knownHas(CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE) || program == "iTerm.app" ||
-                      program == "WezTerm" || program == "mintty" ||
-                      Variable("LC_TERMINAL") == "iTerm2";
-  facts.SixelsNamed = knownHas(CHAFA_TERM_SEQ_BEGIN_SIXELS);
-  // tmux keeps 24-bit colours and passes them on in the form its own terminal takes.
-  choice.DirectColour = colourTerm == "truecolor" || colourTerm == "24bit" || inTmux ||
-                        knownHas(CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT);
+  AddNamedGraphics(environment, known, facts, choice.DirectColour);
   if (known != nullptr) Cf.term_info_unref(known);
 
   if (ask) {
@@ -147,7 +120,7 @@ TerminalChoice ChooseTerminalGraphics() {
     facts.Answered = answers.Attributes;
     facts.KittyAnswered = answers.Kitty;
     facts.SixelsAnswered = answers.Sixels;
-    facts.Iterm2Answered = StartsWith(answers.Version, "iTerm2");
+    facts.Iterm2Answered = answers.Version.starts_with("iTerm2");
     if (answers.CellWidth > 0 && answers.CellHeight > 0) {
       choice.CellWidth = answers.CellWidth;
       choice.CellHeight = answers.CellHeight;

@@ -259,7 +259,7 @@ void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
   view.lastBusy = MonotonicNanos() - start - (stoppedNanos - stoppedBefore);
 }
 
-TerminalFrameTimes TerminalViewLastShow() {
+ShowTimes TerminalViewLastShow() {
   return {view.lastBegan, view.lastBusy, continued != 0};
 }
 

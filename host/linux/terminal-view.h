@@ -26,15 +26,12 @@
 
 #include <cstdint>
 
+#include "host/present/pacing/refresh-pace.h"
+
 bool OpenTerminalView();
 bool TerminalViewNeedsShow();
 void ShowOnTerminal(const uint8_t* rgb, int width, int height);
-struct TerminalFrameTimes {
-  int64_t Began = 0;
-  int64_t Busy = 0;
-  bool StoppedSince = false;
-};
-TerminalFrameTimes TerminalViewLastShow();
+ShowTimes TerminalViewLastShow();
 void CloseTerminalView();
 void TerminalViewFromSignal();
 void TerminalViewContinued();

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <utility>
 
 #include "host/linux/linux-terminal.h"
 #include "host/linux/picture-view.h"
@@ -15,12 +16,11 @@ class TerminalPictureView : public PictureView {
   void Show(const uint8_t* rgb, int width, int height) override {
     ShowOnTerminal(rgb, width, height);
   }
-  ShowTimes LastShow() const override {
-    const TerminalFrameTimes times = TerminalViewLastShow();
-    return {times.Began, times.Busy, times.StoppedSince};
-  }
+  ShowTimes LastShow() const override { return TerminalViewLastShow(); }
   bool NeedsRedraw() override { return TerminalViewNeedsShow(); }
   void Close() override { CloseTerminalView(); }
+  void FromSignal() override { TerminalViewFromSignal(); }
+  void ContinuedFromSignal() override { TerminalViewContinued(); }
 };
 
 [[maybe_unused]] bool Named(const char* variable) {
@@ -41,10 +41,10 @@ Views MakeViews(const std::string& title, bool askDisplay) {
     // Asked by a child forked while the program is still small.
     if (askDisplay) StartDisplayProbe();
     views.window = MakeWindowView(title);
-    views.textScreen = MakeTextScreenView(title);
 #if PICTOR_HAVE_SDL2
-    views.tone = MakeWindowTone();
+    views.window = WithWindowTone(std::move(views.window));
 #endif
+    views.textScreen = MakeTextScreenView(title);
   }
 #else
   (void)title;

@@ -31,6 +31,7 @@ class WindowView : public PictureView {
   void GatherKeys(std::basic_string<uint8_t>& keys) override { PumpWindowEvents(keys); }
   int EventFd() override { return WindowEventFd(); }
   bool EventsQueued() override { return WindowEventsQueued(); }
+  bool TakesKeys() const override { return true; }
 
  private:
   std::string title_;

@@ -1,4 +1,4 @@
-// The thumbnail's file: an 8-bit RGB PNG made whole in memory through libpng, then written over
+// The thumbnail's file: an 8-bit RGB PNG made in memory (host/present/png), then written over
 // the output in place. The desktop's caller may have made the output itself and hold it open,
 // reading the thumbnail back through its own descriptor, so the file is written into, never
 // replaced by a renamed one; a symbolic link is written through. Only a regular file or a new
@@ -10,6 +10,13 @@
 //   EncodePng(picture, png, error)       the whole PNG in png; else false with one line in error
 //   WritePngFile(path, picture, error)   true when the file holds the PNG; else false with one
 //                                        line in error (no line end) saying what failed
+//   WritePngBytes(path, png, error)      the same for a PNG made already (EncodePng's bytes)
+//   OpenExistingOutput(path)             a descriptor open for writing on the regular file that
+//                                        stands at path now (through a link), nothing changed in
+//                                        it; -1 for anything else (a new name, a FIFO, a device,
+//                                        a folder, a failed open), which WritePngBytes judges
+//   WritePngInto(descriptor, png, error) the PNG over that open file, as WritePngBytes writes
+//                                        it: at its start, cut to its length, emptied on failure
 #pragma once
 
 #include <cstdint>
@@ -20,3 +27,6 @@
 
 bool EncodePng(const RgbPicture& picture, std::vector<uint8_t>& png, std::string& error);
 bool WritePngFile(const std::string& path, const RgbPicture& picture, std::string& error);
+bool WritePngBytes(const std::string& path, const std::vector<uint8_t>& png, std::string& error);
+int OpenExistingOutput(const std::string& path);
+bool WritePngInto(int descriptor, const std::vector<uint8_t>& png, std::string& error);

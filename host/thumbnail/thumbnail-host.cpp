@@ -4,12 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
+#include <vector>
 
+#include "host/files/fresh-pages.h"
 #include "host/present/console/console-text.h"
 #include "host/present/console/io-error-line.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
+#include "machine/board.h"
 #include "machine/machine.h"
+#include "machine/vga.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
 
@@ -17,6 +22,8 @@ namespace {
 struct HeadlessState {
   std::string Executable;
   std::string Input;
+  std::string* Messages = nullptr;  // where the messages go instead of standard error
+  std::vector<void*> Blocks;        // what AllocateBlock gave out
 };
 HeadlessState state;
 
@@ -25,6 +32,10 @@ struct RunEnded {
 };
 
 void WriteError(const std::string& bytes) {
+  if (state.Messages != nullptr) {
+    state.Messages->append(bytes);
+    return;
+  }
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
   std::fflush(stderr);
 }
@@ -42,6 +53,7 @@ int RunHeadless(const std::string& executable, const std::string& input,
   state.Input = input;
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = nullptr;
+  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
   try {
     entry();
   } catch (const RunEnded& end) {
@@ -67,6 +79,11 @@ std::string_view Argument(int index) {
 
 std::string_view ExecutablePath() {
   return state.Executable;
+}
+
+// A headless drawing chooses its file's format itself (SelectImageFileByLastExtension).
+bool NamedByDesktop() {
+  return false;
 }
 
 void EndProgram(int exitCode) {
@@ -105,8 +122,30 @@ uint8_t ReadKey() {
   return 0x1B;
 }
 
+void CaptureHeadlessMessages(std::string* into) {
+  state.Messages = into;
+}
+
+void PowerOnHeadless() {
+  ResetBoard();
+  ResetVga();
+}
+
+void ReleaseHeadlessBlocks() {
+  for (void* block : state.Blocks) std::free(block);
+  state.Blocks.clear();
+}
+
 void* AllocateBlock(size_t bytes) {
-  return std::calloc(1, bytes == 0 ? 1 : bytes);
+  void* const block = std::calloc(1, bytes == 0 ? 1 : bytes);
+  if (block == nullptr) return nullptr;
+  try {
+    state.Blocks.push_back(block);
+  } catch (const std::bad_alloc&) {
+    std::free(block);
+    return nullptr;
+  }
+  return block;
 }
 
 // The thumbnailer counts no colours.

@@ -10,6 +10,18 @@
 //   ShownWindow(x, y, width, height, picture)
 //       the window's part of the screen as the board's video output shows it now, clipped to
 //       the screen (thumbnail-scaling.h); false when the board does not drive the screen
+//
+// For a drawing inside another program (the gdk-pixbuf loader), which must leave that program's
+// streams and memory as it found them:
+//   CaptureHeadlessMessages(into)
+//       the messages are appended to *into instead of going to standard error; nullptr: to
+//       standard error again
+//   PowerOnHeadless()
+//       the board and the VGA back to power-on, so that a drawing never depends on the one
+//       before it in the same program
+//   ReleaseHeadlessBlocks()
+//       frees every block that AllocateBlock gave out; whatever pointed into them (the view
+//       state's colour map) is not to be used until the next start-up
 #pragma once
 
 #include <functional>
@@ -20,3 +32,6 @@
 int RunHeadless(const std::string& executable, const std::string& input,
                 const std::function<void()>& entry);
 bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture);
+void CaptureHeadlessMessages(std::string* into);
+void PowerOnHeadless();
+void ReleaseHeadlessBlocks();

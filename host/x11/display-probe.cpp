@@ -1,6 +1,5 @@
 #include "host/x11/display-probe.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +12,7 @@
 #include <cstdlib>
 
 #include "host/present/host-clock.h"
+#include "host/present/late-library.h"
 #include "host/present/window/title-text.h"
 
 namespace {
@@ -45,14 +45,13 @@ const char* Named(const char* variable) {
   }
   using Connect = void* (*)(const char*, int*);
   using HasError = int (*)(void*);
-  void* library = dlopen("libxcb.so.1", RTLD_LAZY | RTLD_LOCAL);
-  const auto connect =
-      library != nullptr ? reinterpret_cast<Connect>(dlsym(library, "xcb_connect")) : nullptr;
-  const auto hasError = library != nullptr
-                            ? reinterpret_cast<HasError>(dlsym(library, "xcb_connection_has_error"))
-                            : nullptr;
-  void* connection =
-      connect != nullptr && hasError != nullptr ? connect(nullptr, nullptr) : nullptr;
+  void* library = OpenLateLibrary("libxcb.so.1");
+  Connect connect = nullptr;
+  HasError hasError = nullptr;
+  void* connection = FindLateFunction(library, "xcb_", "connect", connect) &&
+                             FindLateFunction(library, "xcb_", "connection_has_error", hasError)
+                         ? connect(nullptr, nullptr)
+                         : nullptr;
   const char verdict = connection != nullptr && hasError(connection) == 0 ? 'y' : 'n';
   while (write(reply, &verdict, 1) < 0 && errno == EINTR) {
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/present/host-clock.h"
 #include "host/present/window/window-keys.h"
 #include "host/x11/window-image.h"
 #include "host/x11/window-state.h"
@@ -68,7 +69,7 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
       break;
     case MapNotify:
       if (event.xmap.window == Win.window) {
-        Win.mapped = true;
+        Win.mapped = Win.everMapped = true;
         Win.mapSerial = event.xmap.serial;
       }
       break;
@@ -76,14 +77,34 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
       if (event.xunmap.window == Win.window) Win.mapped = false;
       break;
     case ConfigureNotify:
-      if (event.xconfigure.window == Win.window) {
+      // A size that the window manager gives while mapping the window, or in answer to a
+      // resize the program asked for, is its own (a frame that did not fit, a tiling layout);
+      // a later one is the user's. A window manager's synthetic notice tells only where the
+      // window stands.
+      if (event.xconfigure.window == Win.window && !event.xconfigure.send_event) {
         const int width = event.xconfigure.width, height = event.xconfigure.height;
         if (width != Win.width || height != Win.height) {
           Win.width = width;
           Win.height = height;
           Win.needsRedraw = true;
         }
-        if (width != Win.chosenWidth || height != Win.chosenHeight) Win.userSized = true;
+        // A window manager that leaves the size as it was sends no notice: an answer is
+        // waited for only a little while.
+        constexpr int64_t kAnswerNanos = 2000000000;
+        const bool imposed =
+            !Win.everMapped ||
+            (Win.resizeAsked && MonotonicNanos() - Win.resizeAskedNanos < kAnswerNanos);
+        Win.resizeAsked = false;
+        if (!imposed && (width != Win.chosenWidth || height != Win.chosenHeight)) {
+          Win.userSized = true;
+          Win.needsRedraw = true;
+        }
+      }
+      break;
+    case PropertyNotify:
+      if (event.xproperty.window == Win.window &&
+          event.xproperty.atom == Conn.atoms[kNetFrameExtents]) {
+        Win.frameKnown = false;  // read again when it is next wanted
       }
       break;
     case Expose:

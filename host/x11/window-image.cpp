@@ -127,14 +127,12 @@ bool ServerScalesExactly(int scale, int pictureWidth, int pictureHeight) {
 // no RENDER, or the picture does not land at a whole factor that it scales exactly.
 bool ScaledByServer(int pictureWidth, int pictureHeight) {
   if (Conn.renderFormat == nullptr) return false;
-  const ViewRect place =
-      Letterbox(pictureWidth, pictureHeight, pixels.windowWidth, pixels.windowHeight);
+  const ViewRect place = pixels.place;
   const int scale = place.Width / pictureWidth;
   if (scale < 1 || place.Width != pictureWidth * scale || place.Height != pictureHeight * scale ||
       !ServerScalesExactly(scale, pictureWidth, pictureHeight)) {
     return false;
   }
-  pixels.place = place;
   pixels.pixmap =
       Xl.CreatePixmap(Conn.display, pixels.window, static_cast<unsigned>(pictureWidth),
                       static_cast<unsigned>(pictureHeight), static_cast<unsigned>(Conn.depth));
@@ -206,9 +204,11 @@ bool ImageServes(int windowWidth, int windowHeight) {
 }
 
 bool EnsureImage(Window window, GC gc, int windowWidth, int windowHeight, int pictureWidth,
-                 int pictureHeight) {
+                 int pictureHeight, const ViewRect& place) {
   if (ImageServes(windowWidth, windowHeight) && pixels.window == window &&
-      pixels.pictureWidth == pictureWidth && pixels.pictureHeight == pictureHeight) {
+      pixels.pictureWidth == pictureWidth && pixels.pictureHeight == pictureHeight &&
+      pixels.place.X == place.X && pixels.place.Y == place.Y && pixels.place.Width == place.Width &&
+      pixels.place.Height == place.Height) {
     return true;
   }
   DropImage();
@@ -221,6 +221,7 @@ bool EnsureImage(Window window, GC gc, int windowWidth, int windowHeight, int pi
   pixels.windowHeight = windowHeight;
   pixels.pictureWidth = pictureWidth;
   pixels.pictureHeight = pictureHeight;
+  pixels.place = place;
   const bool scaled = ScaledByServer(pictureWidth, pictureHeight);
   const int width = scaled ? pictureWidth : windowWidth;
   const int height = scaled ? pictureHeight : windowHeight;
@@ -269,14 +270,17 @@ void PutImageArea(int x, int y, int width, int height) {
 
 void DrawImage(const uint8_t* rgb, int width, int height) {
   XImage& image = *pixels.image;
+  // The server scales an image of the picture's own size; else it is the window's.
+  const ViewRect place =
+      pixels.pixmap != 0 ? ViewRect{0, 0, image.width, image.height} : pixels.place;
   if (pixels.direct) {
-    DrawLetterboxed(rgb, width, height, reinterpret_cast<uint8_t*>(image.data),
-                    image.bytes_per_line, image.width, image.height, pixels.layout);
+    DrawPlaced(rgb, width, height, reinterpret_cast<uint8_t*>(image.data), image.bytes_per_line,
+               image.width, image.height, place, pixels.layout);
   } else {
     pixels.staging.resize(static_cast<size_t>(image.width) * image.height * 4);
     const PixelLayout plain;
-    DrawLetterboxed(rgb, width, height, pixels.staging.data(), image.width * 4, image.width,
-                    image.height, plain);
+    DrawPlaced(rgb, width, height, pixels.staging.data(), image.width * 4, image.width,
+               image.height, place, plain);
     const uint8_t* at = pixels.staging.data();
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x, at += 4) {

@@ -7,8 +7,9 @@
 // own, sent as ordinary image requests. As an image is made its pages are supplied on both
 // sides, so that the first picture costs only the drawing and the copy.
 //
-//   EnsureImage    an image for pictures of this size in this window at its size (made anew
-//                  when either size has changed), drawn with gc; false when none can be had
+//   EnsureImage    an image for pictures of this size in this window at its size, landing in
+//                  place (made anew when any of them has changed), drawn with gc; false when
+//                  none can be had
 //   ImageServes    whether the image was made for the window at this size
 //   DrawImage      draws a picture (3 bytes a pixel, rows top to bottom) into the image and
 //                  shows it in the whole window
@@ -21,10 +22,11 @@
 
 #include <cstdint>
 
+#include "host/present/window/view-scaling.h"
 #include "host/x11/x11-library.h"
 
 bool EnsureImage(Window window, GC gc, int windowWidth, int windowHeight, int pictureWidth,
-                 int pictureHeight);
+                 int pictureHeight, const ViewRect& place);
 bool ImageServes(int windowWidth, int windowHeight);
 void DrawImage(const uint8_t* rgb, int width, int height);
 void PutImageArea(int x, int y, int width, int height);

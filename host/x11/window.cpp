@@ -4,11 +4,14 @@
 #include "host/x11/window.h"
 
 #include <X11/Xatom.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "host/present/host-clock.h"
 #include "host/present/window/title-text.h"
 #include "host/present/window/view-scaling.h"
 #include "host/x11/display-probe.h"
@@ -42,11 +45,12 @@ int WindowRange(long value) {
   return static_cast<int>(std::clamp<long>(value, 0, kLargestWindow));
 }
 
-// The screen's usable area: the window manager's work area on the current desktop, else the
-// whole screen.
-Area WorkArea() {
+// The desktop's usable area: the window manager's work area on the current desktop, else the
+// whole screen. It may span several monitors.
+Area DesktopArea() {
   Area area{0, 0, DisplayWidth(Conn.display, Conn.screen),
             DisplayHeight(Conn.display, Conn.screen)};
+  if (!Win.managed) return area;  // a work area left by a window manager that has ended
   const std::vector<long> desktop = Cardinals(Conn.root, kNetCurrentDesktop);
   const std::vector<long> areas = Cardinals(Conn.root, kNetWorkarea);
   size_t at = !desktop.empty() && desktop[0] >= 0 ? static_cast<size_t>(desktop[0]) * 4 : 0;
@@ -58,21 +62,114 @@ Area WorkArea() {
   return area;
 }
 
+// The server's monitors (RANDR 1.5's, else XINERAMA's screens); empty where it lists none.
+std::vector<Area> Monitors() {
+  std::vector<Area> monitors;
+  int count = 0;
+  if (Conn.randrMonitors) {
+    XRRMonitorInfo* listed = Xl.RRGetMonitors(Conn.display, Conn.root, True, &count);
+    for (int i = 0; listed != nullptr && i < count; ++i) {
+      monitors.push_back(Area{listed[i].x, listed[i].y, listed[i].width, listed[i].height});
+    }
+    if (listed != nullptr) Xl.RRFreeMonitors(listed);
+  } else if (Conn.xinerama) {
+    XineramaScreenInfo* listed = Xl.ineramaQueryScreens(Conn.display, &count);
+    for (int i = 0; listed != nullptr && i < count; ++i) {
+      monitors.push_back(Area{listed[i].x_org, listed[i].y_org, listed[i].width, listed[i].height});
+    }
+    if (listed != nullptr) Xl.Free(listed);
+  }
+  return monitors;
+}
+
+Area Overlap(const Area& a, const Area& b) {
+  const int left = std::max(a.X, b.X), top = std::max(a.Y, b.Y);
+  const int right = std::min(a.X + a.Width, b.X + b.Width);
+  const int bottom = std::min(a.Y + a.Height, b.Y + b.Height);
+  return right > left && bottom > top ? Area{left, top, right - left, bottom - top} : Area{};
+}
+
+// The usable area of the monitor that holds a point of the screen (the nearest one where none
+// does): the monitor within the desktop's work area, so that the window lies on one monitor.
+Area WorkAreaAt(int x, int y) {
+  const Area desktop = DesktopArea();
+  const std::vector<Area> monitors = Monitors();
+  const Area* best = nullptr;
+  long bestDistance = 0;
+  for (const Area& monitor : monitors) {
+    if (monitor.Width <= 0 || monitor.Height <= 0) continue;
+    const long dx = std::max({0, monitor.X - x, x - (monitor.X + monitor.Width - 1)});
+    const long dy = std::max({0, monitor.Y - y, y - (monitor.Y + monitor.Height - 1)});
+    const long distance = dx * dx + dy * dy;
+    if (best == nullptr || distance < bestDistance) {
+      best = &monitor;
+      bestDistance = distance;
+    }
+  }
+  if (best == nullptr) return desktop;
+  const Area usable = Overlap(*best, desktop);
+  return usable.Width > 0 ? usable : *best;
+}
+
+// The area for a window about to appear: the monitor under the pointer (where the window
+// manager puts a new window, or the window is placed).
+Area WorkAreaForNewWindow() {
+  Window rootBack = 0, child = 0;
+  int x = 0, y = 0, windowX = 0, windowY = 0;
+  unsigned mask = 0;
+  if (!Xl.QueryPointer(Conn.display, Conn.root, &rootBack, &child, &x, &y, &windowX, &windowY,
+                       &mask)) {
+    x = y = 0;
+  }
+  return WorkAreaAt(x, y);
+}
+
 struct Extents {
   int Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 
-// The window manager's frame around the window, once it has said how large it is.
+// The window manager's frame around the window, once it has said how large it is (read once
+// for each change that it tells).
 Extents FrameExtents() {
-  Extents frame;
-  if (Win.window != 0) {
-    const std::vector<long> sides = Cardinals(Win.window, kNetFrameExtents);
+  if (Win.window != 0 && !Win.frameKnown) {
+    Win.frameKnown = true;
+    Win.frameLeft = Win.frameRight = Win.frameTop = Win.frameBottom = 0;
+    const std::vector<long> sides =
+        Win.managed ? Cardinals(Win.window, kNetFrameExtents) : std::vector<long>{};
     if (sides.size() >= 4) {
-      frame = Extents{WindowRange(sides[0]), WindowRange(sides[1]), WindowRange(sides[2]),
-                      WindowRange(sides[3])};
+      Win.frameLeft = WindowRange(sides[0]);
+      Win.frameRight = WindowRange(sides[1]);
+      Win.frameTop = WindowRange(sides[2]);
+      Win.frameBottom = WindowRange(sides[3]);
     }
   }
-  return frame;
+  return Win.window != 0 ? Extents{Win.frameLeft, Win.frameRight, Win.frameTop, Win.frameBottom}
+                         : Extents{};
+}
+
+// Whether a window manager runs: the window that it names on the root names itself too (not
+// one left by a window manager that has ended).
+bool WindowManagerRuns() {
+  const std::vector<long> check = Property32(Conn.root, kNetSupportingWmCheck, XA_WINDOW);
+  return !check.empty() &&
+         Property32(static_cast<Window>(check[0]), kNetSupportingWmCheck, XA_WINDOW) == check;
+}
+
+// The area of the monitor that the window (with its frame) stands on most.
+Area WorkAreaOfWindow() {
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!Xl.TranslateCoordinates(Conn.display, Win.window, Conn.root, 0, 0, &x, &y, &child)) {
+    return WorkAreaForNewWindow();
+  }
+  return WorkAreaAt(x + Win.width / 2, y + Win.height / 2);
+}
+
+// Where the picture lands in the window at its size: filling it (aspect kept) once the user
+// has sized it, else at the whole factor that fits the size it was given.
+ViewRect PicturePlace(int width, int height) {
+  return Win.userSized ? Letterbox(width, height, Win.width, Win.height)
+                       : WholePlace(width, height, Win.width, Win.height);
 }
 
 // The whole factor of a frame size that fits the work area, less the window's frame.
@@ -82,6 +179,45 @@ void ChooseWindowSize(const Area& area, int width, int height) {
                                area.Height - frame.Top - frame.Bottom);
   Win.chosenWidth = std::min(width * scale, kLargestWindow);
   Win.chosenHeight = std::min(height * scale, kLargestWindow);
+}
+
+Bool HasFrameExtentsAnswer(Display*, XEvent* event, XPointer) {
+  return event->type == PropertyNotify && event->xproperty.window == Win.window &&
+         event->xproperty.atom == Conn.atoms[kNetFrameExtents];
+}
+
+// Asks a window manager that answers such requests how large the frame of the window, not yet
+// mapped, will be, and waits a little for the answer (in _NET_FRAME_EXTENTS); without a window
+// manager, or without an answer, the window has no frame. This runs in the start, while the
+// first frame is drawn.
+void LearnFrameExtents() {
+  constexpr int kFrameWaitMs = 300;
+  if (!Win.managed) return;
+  const std::vector<long> supported = Property32(Conn.root, kNetSupported, XA_ATOM);
+  if (std::find(supported.begin(), supported.end(),
+                static_cast<long>(Conn.atoms[kNetRequestFrameExtents])) == supported.end()) {
+    return;
+  }
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = Win.window;
+  request.xclient.message_type = Conn.atoms[kNetRequestFrameExtents];
+  request.xclient.format = 32;
+  Xl.SendEvent(Conn.display, Conn.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+  Xl.Flush(Conn.display);
+  const int64_t until = MonotonicNanos() + int64_t{kFrameWaitMs} * 1000000;
+  XEvent answer;
+  while (!Conn.lost) {
+    if (Xl.CheckIfEvent(Conn.display, &answer, HasFrameExtentsAnswer, nullptr)) {
+      Win.frameKnown = false;  // read when the size is chosen
+      return;
+    }
+    const int64_t left = until - MonotonicNanos();
+    if (left <= 0) return;
+    struct pollfd ready = {ConnectionNumber(Conn.display), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(std::max<int64_t>(1, left / 1000000)));
+  }
 }
 
 // Where one side of the window (with its frame) goes so that it ends within the work area:
@@ -115,6 +251,11 @@ void ResizeTo(const Area& area, int width, int height) {
   }
   Win.width = width;
   Win.height = height;
+  // The window manager's answer to a mapped window's resize is its size, not the user's.
+  if (Win.everMapped) {
+    Win.resizeAsked = true;
+    Win.resizeAskedNanos = MonotonicNanos();
+  }
 }
 
 void SetProperty(Atom property, Atom type, const std::string& bytes) {
@@ -172,33 +313,64 @@ void SetProperties(int x, int y) {
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
-// A window for a frame of this size, not yet mapped, with its pixels' memory.
+// Where the window's frame goes for the window to stand in the middle of the work area.
+void CentredIn(const Area& area, int& x, int& y) {
+  const Extents frame = FrameExtents();
+  x = area.X + std::max(0, (area.Width - frame.Left - Win.chosenWidth - frame.Right) / 2);
+  y = area.Y + std::max(0, (area.Height - frame.Top - Win.chosenHeight - frame.Bottom) / 2);
+}
+
+// The package's icon, at the sizes that window managers and task bars show.
+void SetIcon() {
+  static constexpr uint32_t kIcon[] = {
+#include "host/x11/window-icon-pixels.inc"
+  };
+  const std::vector<long> values(std::begin(kIcon), std::end(kIcon));  // Xlib sends longs
+  Xl.ChangeProperty(Conn.display, Win.window, Conn.atoms[kNetWmIcon], XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(values.data()),
+                    static_cast<int>(values.size()));
+}
+
+// A window for a frame of this size, not yet mapped, with its pixels' memory: its size chosen
+// once the window manager has said how large its frame will be.
 bool MakeWindow(const std::string& title, int width, int height) {
   Conn.onRequestFailed = OnRequestFailed;
-  const Area area = WorkArea();
+  Win.window = 0;
+  Win.managed = WindowManagerRuns();
+  Win.frameKnown = false;
+  const Area area = WorkAreaForNewWindow();
   ChooseWindowSize(area, width, height);
-  const int x = area.X + std::max(0, (area.Width - Win.chosenWidth) / 2);
-  const int y = area.Y + std::max(0, (area.Height - Win.chosenHeight) / 2);
+  int x = 0, y = 0;
+  CentredIn(area, x, y);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(Conn.display, Conn.screen);
   attributes.border_pixel = 0;
-  attributes.event_mask = KeyPressMask | ExposureMask | StructureNotifyMask;
+  attributes.event_mask = KeyPressMask | ExposureMask | StructureNotifyMask | PropertyChangeMask;
   Win.window =
       Xl.CreateWindow(Conn.display, Conn.root, x, y, static_cast<unsigned>(Win.chosenWidth),
                       static_cast<unsigned>(Win.chosenHeight), 0, CopyFromParent, InputOutput,
                       CopyFromParent, CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
   if (Win.window == 0) return false;
-  Win.width = Win.chosenWidth;
-  Win.height = Win.chosenHeight;
   Win.pictureWidth = width;
   Win.pictureHeight = height;
   Win.destroyed = Win.goneReported = Win.mapped = Win.userSized = false;
+  Win.everMapped = Win.resizeAsked = false;
   Win.needsRedraw = false;
   Win.putSerial = Win.mapSerial = 0;
   SetProperties(x, y);
   SetTitle(title);
+  SetIcon();
+  LearnFrameExtents();
+  ChooseWindowSize(area, width, height);
+  CentredIn(area, x, y);
+  Xl.MoveResizeWindow(Conn.display, Win.window, x, y, static_cast<unsigned>(Win.chosenWidth),
+                      static_cast<unsigned>(Win.chosenHeight));
+  SetProperties(x, y);
+  Win.width = Win.chosenWidth;
+  Win.height = Win.chosenHeight;
   Win.gc = Xl.CreateGC(Conn.display, Win.window, 0, nullptr);
-  EnsureImage(Win.window, Win.gc, Win.width, Win.height, width, height);
+  EnsureImage(Win.window, Win.gc, Win.width, Win.height, width, height,
+              PicturePlace(width, height));
   return true;
 }
 
@@ -238,7 +410,7 @@ bool OpenWindow(const std::string& title, int width, int height, std::string& re
     if (width != Win.pictureWidth || height != Win.pictureHeight) {
       Win.pictureWidth = width;
       Win.pictureHeight = height;
-      const Area area = WorkArea();
+      const Area area = WorkAreaOfWindow();
       ChooseWindowSize(area, width, height);
       ResizeTo(area, Win.chosenWidth, Win.chosenHeight);
     }
@@ -261,12 +433,13 @@ void ShowInWindow(const uint8_t* rgb, int width, int height) {
     Win.pictureWidth = width;
     Win.pictureHeight = height;
     if (!Win.userSized) {
-      const Area area = WorkArea();
+      const Area area = WorkAreaOfWindow();
       ChooseWindowSize(area, width, height);
       ResizeTo(area, Win.chosenWidth, Win.chosenHeight);
     }
   }
-  if (EnsureImage(Win.window, Win.gc, Win.width, Win.height, width, height)) {
+  if (EnsureImage(Win.window, Win.gc, Win.width, Win.height, width, height,
+                  PicturePlace(width, height))) {
     Win.putSerial = NextRequest(Conn.display);
     DrawImage(rgb, width, height);
     Xl.Flush(Conn.display);

@@ -1,11 +1,18 @@
 // The picture's window: an X window of the program's own (Xlib, loaded when a window is first
 // wanted: x11-library.h). Its surface shows any RGB frame, of any size, scaled by the largest
-// whole factor that fits the display's work area, resizable, the frame letterboxed in it with
-// its aspect kept, nearest pixel. The pixels go to the X server through shared memory (MIT-SHM)
-// where the server has it and can attach the program's memory, else as ordinary image
-// requests; where the server has RENDER they go at the frame's own size and the server scales
-// them (window-image.h); no OpenGL, no file written. A window that grows by itself (a frame of
-// a new size) is moved where it would run off the work area from where it stands.
+// whole factor by which the window with the window manager's frame fits the work area of the
+// monitor it appears on (the one under the pointer: RANDR's monitors or XINERAMA's screens
+// within the desktop's work area), resizable. In a size the window manager gave it (a frame
+// that did not fit, a tiling layout) the frame stands at the largest whole factor that fits,
+// letterboxed; in a size the user gave it, it fills the window with its aspect kept; nearest
+// pixel, and below one window pixel per frame pixel the mean of the pixels each window pixel
+// covers, so that no line is lost. It carries the package's icon (_NET_WM_ICON). The pixels go to
+// the X server through shared memory (MIT-SHM) where the server has it and can attach the program's
+// memory, else as ordinary image requests; where the server has RENDER they go at the frame's own
+// size and the server scales them (window-image.h); no OpenGL, no file written. A window that grows
+// by itself (a frame of a new size) is moved where it would run off its monitor's work area from
+// where it stands. The frame's extents are asked of the window manager before the window is mapped,
+// in the start, while the first frame is drawn; without a window manager nothing is waited for.
 //
 //   PrepareWindow       when a first frame of this size is about to be drawn: asks the display
 //                       whether it answers (display-probe.h), loads Xlib, connects, and makes

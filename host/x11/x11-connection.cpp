@@ -11,10 +11,13 @@
 X11Connection Conn;
 
 namespace {
-const char* const kAtomNames[kAtomCount] = {
-    "WM_PROTOCOLS",  "WM_DELETE_WINDOW",     "_NET_WM_PID",
-    "_NET_WM_NAME",  "_NET_WM_ICON_NAME",    "UTF8_STRING",
-    "_NET_WORKAREA", "_NET_CURRENT_DESKTOP", "_NET_FRAME_EXTENTS"};
+const char* const kAtomNames[kAtomCount] = {"WM_PROTOCOLS",       "WM_DELETE_WINDOW",
+                                            "_NET_WM_PID",        "_NET_WM_NAME",
+                                            "_NET_WM_ICON_NAME",  "UTF8_STRING",
+                                            "_NET_WORKAREA",      "_NET_CURRENT_DESKTOP",
+                                            "_NET_FRAME_EXTENTS", "_NET_REQUEST_FRAME_EXTENTS",
+                                            "_NET_SUPPORTED",     "_NET_SUPPORTING_WM_CHECK",
+                                            "_NET_WM_ICON"};
 
 constexpr int kShmAttachRequest = 1;  // MIT-SHM's minor request number of ShmAttach
 
@@ -102,23 +105,41 @@ bool Connect(std::string& reason) {
       Xl.RenderQueryVersion(display, &major, &minor) && (major > 0 || minor >= 6)) {
     Conn.renderFormat = Xl.RenderFindVisualFormat(display, visual);
   }
+  // The monitors: RANDR 1.5's where the server has them, else XINERAMA's screens.
+  if (Xl.QueryExtension(display, "RANDR", &opcode, &event, &error) && LoadXrandr() &&
+      Xl.RRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
+    Conn.randrMonitors = true;
+  } else if (Xl.QueryExtension(display, "XINERAMA", &opcode, &event, &error) && LoadXinerama() &&
+             Xl.ineramaIsActive(display)) {
+    Conn.xinerama = true;
+  }
   return true;
 }
 
-std::vector<long> Cardinals(Window window, AtomName name) {
+namespace {
+std::vector<long> Numbers(Window window, AtomName name, Atom wanted) {
   std::vector<long> values;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (Xl.GetWindowProperty(Conn.display, window, Conn.atoms[name], 0, 64, False, XA_CARDINAL, &type,
+  if (Xl.GetWindowProperty(Conn.display, window, Conn.atoms[name], 0, 1024, False, wanted, &type,
                            &format, &count, &after, &data) == Success &&
-      data != nullptr && type == XA_CARDINAL && format == 32) {
+      data != nullptr && type == wanted && format == 32) {
     const long* numbers = reinterpret_cast<const long*>(data);  // Xlib keeps them as longs
     values.assign(numbers, numbers + count);
   }
   if (data != nullptr) Xl.Free(data);
   return values;
+}
+}  // namespace
+
+std::vector<long> Cardinals(Window window, AtomName name) {
+  return Numbers(window, name, XA_CARDINAL);
+}
+
+std::vector<long> Property32(Window window, AtomName name, Atom type) {
+  return Numbers(window, name, type);
 }
 
 void BeginStart(void (*work)()) {

@@ -7,6 +7,7 @@
 //                RENDER; false, with the reason in a few words, when there is none. True at
 //                once when the connection is made already.
 //   Cardinals    a property of 32-bit numbers (CARDINAL) of a window, empty when it is not set
+//   Property32   a property of 32-bit values of a type (ATOM, WINDOW) of a window, likewise
 //   BeginStart   runs work on a thread of its own, with the signals blocked there (they stay with
 //                the main thread), or at once where no thread can be had; a run that ends
 //                before the work waits for it
@@ -34,6 +35,10 @@ enum AtomName {
   kNetWorkarea,
   kNetCurrentDesktop,
   kNetFrameExtents,
+  kNetRequestFrameExtents,
+  kNetSupported,
+  kNetSupportingWmCheck,
+  kNetWmIcon,
   kAtomCount
 };
 
@@ -49,6 +54,10 @@ struct X11Connection {
   // The visual's format for the RENDER extension (0.6 or later: transforms and filters), with
   // which the server scales the picture; null without it.
   XRenderPictFormat* renderFormat = nullptr;
+  // How the server lists its monitors: RANDR 1.5's monitors, else XINERAMA's screens, else
+  // the screen is one monitor.
+  bool randrMonitors = false;
+  bool xinerama = false;
   bool shmRefused = false;  // the server cannot attach the program's memory
   bool lost = false;        // no call may reach Xlib any more
   void (*onRequestFailed)(XID resource) = nullptr;
@@ -57,5 +66,6 @@ extern X11Connection Conn;
 
 bool Connect(std::string& reason);
 std::vector<long> Cardinals(Window window, AtomName name);
+std::vector<long> Property32(Window window, AtomName name, Atom type);
 void BeginStart(void (*work)());
 void JoinStart();

@@ -33,7 +33,7 @@ fi
 full=0
 partial=0
 for ((limit = least; limit <= least + 12 * 1024; limit += 512)); do
-  out=$( (ulimit -v "$limit" && timeout 60 "$pictor" "$samples/stats-scattered.tga") </dev/null \
+  out=$( (ulimit -v "$limit" && timeout 60 "$pictor" "$samples/../bench/pictures/stats-scattered.tga") </dev/null \
     2>&1)
   code=$?
   count=$(printf '%s\n' "$out" | sed -n 's/^   Number of colors: //p')

@@ -28,11 +28,9 @@ SAMPLES = {  # sample: (its MIME type, the picture's shown width and height)
     "scene.raw": ("image/x-qrt-raw", 320, 200),
     "scene-shuffled.raw": ("image/x-qrt-raw", 320, 200),
     "scene6.raw": ("image/x-qrt-raw", 320, 200),
-    "bench.raw": ("image/x-qrt-raw", 512, 480),
     "scene.pic": ("image/x-mtv-pic", 320, 200),
     "scene6.pic": ("image/x-mtv-pic", 320, 200),
-    "bench.pic": ("image/x-mtv-pic", 512, 480),
-    "bench.pxl": ("image/x-pixel-pxl", 512, 480),
+    "scene.pxl": ("image/x-pixel-pxl", 512, 480),
 }
 TWO_DOTS = {"holiday.v2.raw": "scene.raw"}  # a copy whose name has two dots
 

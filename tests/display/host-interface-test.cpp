@@ -257,6 +257,16 @@ TEST_F(HostInterface, TheInlinePathAndTheTracedPathLeaveTheBoardAlike) {
       GetPixel(x, x == 3 || x == 4 ? 4 : 7, c1, c2, c3);
       seen.push_back(uint32_t{c1} << 16 | uint32_t{c2} << 8 | c3);
     }
+    // A read beyond display memory is served the out-of-line way either way; one with INCR and
+    // a low byte in HSTCTL leaves the address past its second word and HSTCTL as found.
+    uint8_t c1 = 0, c2 = 0, c3 = 0;
+    GetPixel(0, 4000, c1, c2, c3);
+    seen.push_back(uint32_t{c1} << 16 | uint32_t{c2} << 8 | c3 | uint32_t{SavedControl} << 24);
+    HostWrite(HSTCTL, 0x90A5);
+    GetPixel(3, 4, c1, c2, c3);
+    seen.push_back(uint32_t{c1} << 16 | uint32_t{c2} << 8 | c3);
+    seen.push_back(BoardHostAddress());
+    seen.push_back(SavedControl);
   };
   const struct {
     const char* name;

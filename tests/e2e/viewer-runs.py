@@ -24,6 +24,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import picture_files  # noqa: E402
+
 PICTOR = os.path.abspath(sys.argv[1])
 SOURCE = os.path.abspath(sys.argv[2])
 GROUP = sys.argv[3]
@@ -43,31 +46,11 @@ def gradient(w, h):
             for y in range(h)]
 
 
-def tga_header(kind, w, h, depth, top_first=True, map_length=0, map_size=0):
-    return struct.pack("<BBBHHBHHHHBB", 0, 1 if map_length else 0, kind, 0, map_length,
-                       map_size, 0, 0, w, h, depth, 0x20 if top_first else 0)
-
-
-def tga24(rows, top_first=True):
-    h, w = len(rows), len(rows[0]) if rows else 0
-    data = bytearray(tga_header(2, w, h, 24, top_first))
-    for row in (rows if top_first else rows[::-1]):
-        for r, g, b in row:
-            data += bytes((r, g, b))  # the first stored byte is the viewer's red
-    return bytes(data)
-
-
-def word16(r, g, b):
-    return struct.pack("<H", (r & 31) << 10 | (g & 31) << 5 | (b & 31))
-
-
-def tga16(rows):
-    h, w = len(rows), len(rows[0])
-    data = bytearray(tga_header(2, w, h, 16))
-    for row in rows:
-        for p in row:
-            data += word16(*p)
-    return bytes(data)
+tga24 = picture_files.targa24
+tga16 = picture_files.targa16
+raw = picture_files.qrt_raw
+pic = picture_files.mtv_pic
+pxl = picture_files.pixel_pxl
 
 
 def tga_mapped(rows, map_size):
@@ -75,9 +58,11 @@ def tga_mapped(rows, map_size):
     colours = sorted({p for row in rows for p in row})
     assert len(colours) <= 256
     index = {c: i for i, c in enumerate(colours)}
-    data = bytearray(tga_header(1, len(rows[0]), len(rows), 8, True, len(colours), map_size))
+    data = bytearray(picture_files.targa_header(1, len(rows[0]), len(rows), 8, map_type=1,
+                                                map_length=len(colours),
+                                                map_entry_size=map_size))
     for c in colours:
-        data += word16(*c) if map_size == 16 else bytes(c)
+        data += picture_files.targa_word(*c) if map_size == 16 else bytes(c)
     for row in rows:
         data += bytes(index[p] for p in row)
     return bytes(data)
@@ -86,7 +71,7 @@ def tga_mapped(rows, map_size):
 def tga_rle24(rows):
     """Type 10: a run packet for each run of equal pixels, else raw packets, within a row."""
     h, w = len(rows), len(rows[0])
-    data = bytearray(tga_header(10, w, h, 24))
+    data = bytearray(picture_files.targa_header(10, w, h, 24))
     for row in rows:
         x = 0
         while x < w:
@@ -99,28 +84,6 @@ def tga_rle24(rows):
                 data += bytes((0,)) + bytes(row[x])
             x += run
     return bytes(data)
-
-
-def raw(rows):
-    h, w = len(rows), len(rows[0])
-    data = bytearray(struct.pack("<HH", w, h))
-    for y, row in enumerate(rows):
-        data += struct.pack("<H", y)
-        for channel in range(3):
-            data += bytes(p[channel] for p in row)
-    return bytes(data)
-
-
-def pic(rows):
-    data = bytearray(b"%d %d\n" % (len(rows[0]), len(rows)))
-    for row in rows:
-        for p in row:
-            data += bytes(p)
-    return bytes(data)
-
-
-def pxl(rows):
-    return b"".join(bytes(p) for row in rows for p in row)
 
 
 # ------------------------------------------------------------------------------------------
@@ -236,7 +199,7 @@ def targa_mode3(data):
 
 
 def load_sample_checker():
-    path = os.path.join(SOURCE, "samples", "check-samples")
+    path = os.path.join(SOURCE, "tools", "check-samples")
     loader = importlib.machinery.SourceFileLoader("check_samples", path)
     loaded = importlib.util.spec_from_loader("check_samples", loader)
     module = importlib.util.module_from_spec(loaded)
@@ -245,10 +208,10 @@ def load_sample_checker():
 
 
 def samples():
-    folder = os.path.join(SOURCE, "samples")
     checker = load_sample_checker()
     jobs = []
-    for name in sorted(os.listdir(folder)):
+    folders = (os.path.join(SOURCE, "samples"), os.path.join(SOURCE, "bench", "pictures"))
+    for folder, name in ((f, n) for f in folders for n in sorted(os.listdir(f))):
         extension = name.rpartition(".")[2]
         if extension not in ("tga", "raw", "pic", "pxl"):
             continue

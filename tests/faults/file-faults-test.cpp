@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of a sample in a folder of its own, removed with the object.
+// A copy of a sample (its path in the source tree) in a folder of its own, removed with the object.
 class Picture {
  public:
   Picture(const std::string& sample, const std::string& extension) {
@@ -30,7 +30,7 @@ class Picture {
               ("pictor-faults-" + std::to_string(getpid()) + "-" + std::to_string(++count_));
     fs::create_directories(folder_);
     path_ = (folder_ / ("picture." + extension)).string();
-    fs::copy_file(std::string(PICTOR_SOURCE_DIR) + "/samples/" + sample, path_);
+    fs::copy_file(std::string(PICTOR_SOURCE_DIR) + "/" + sample, path_);
   }
   ~Picture() {
     std::error_code ignored;
@@ -85,22 +85,22 @@ struct Case {
 // viewer's whole run, the fault just before the first drawing opens the file.
 TEST(FileFaults, AfterTheSelectionTheDrawingEndsWithTheIoErrorOfItsOpenOrRead) {
   const Case cases[] = {
-      {"scene.tga", "tga", Fault::Removed, ENOENT},
-      {"scene.raw", "raw", Fault::Removed, ENOENT},
-      {"scene.pic", "pic", Fault::Removed, ENOENT},
-      {"bench.pxl", "pxl", Fault::Removed, ENOENT},
-      {"scene.tga", "tga", Fault::ReplacedByFolder, EISDIR},
-      {"scene.raw", "raw", Fault::ReplacedByFolder, EISDIR},
-      {"scene.pic", "pic", Fault::ReplacedByFolder, EISDIR},
-      {"bench.pxl", "pxl", Fault::ReplacedByFolder, EISDIR},
-      {"scene.tga", "tga", Fault::ReplacedByFifo, ESPIPE},
-      {"scene.pic", "pic", Fault::ReplacedByFifo, ESPIPE},
-      {"scene-map.tga", "tga", Fault::CutShort, 100},  // in the first row, after the map
-      {"scene.raw", "raw", Fault::CutShort, 100},
-      {"scene.pic", "pic", Fault::CutShort, 100},
-      {"bench.pxl", "pxl", Fault::CutShort, 100},
-      {"scene.tga", "tga", Fault::NoReadPermission, EACCES},
-      {"scene.pic", "pic", Fault::NoReadPermission, EACCES},
+      {"samples/scene.tga", "tga", Fault::Removed, ENOENT},
+      {"samples/scene.raw", "raw", Fault::Removed, ENOENT},
+      {"samples/scene.pic", "pic", Fault::Removed, ENOENT},
+      {"samples/scene.pxl", "pxl", Fault::Removed, ENOENT},
+      {"samples/scene.tga", "tga", Fault::ReplacedByFolder, EISDIR},
+      {"samples/scene.raw", "raw", Fault::ReplacedByFolder, EISDIR},
+      {"samples/scene.pic", "pic", Fault::ReplacedByFolder, EISDIR},
+      {"samples/scene.pxl", "pxl", Fault::ReplacedByFolder, EISDIR},
+      {"samples/scene.tga", "tga", Fault::ReplacedByFifo, ESPIPE},
+      {"samples/scene.pic", "pic", Fault::ReplacedByFifo, ESPIPE},
+      {"samples/scene-map.tga", "tga", Fault::CutShort, 100},  // in the first row, after the map
+      {"samples/scene.raw", "raw", Fault::CutShort, 100},
+      {"samples/scene.pic", "pic", Fault::CutShort, 100},
+      {"samples/scene.pxl", "pxl", Fault::CutShort, 100},
+      {"samples/scene.tga", "tga", Fault::NoReadPermission, EACCES},
+      {"samples/scene.pic", "pic", Fault::NoReadPermission, EACCES},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Sample) + " as ." + c.Extension + ", fault " +
@@ -137,19 +137,19 @@ TEST(FileFaults, LaterFaultsEndTheRunWhereTheFileIsNextRead) {
     int ErrorNumber;
   } cases[] = {
       // The first drawing's 480 rows poll 480 times; the first key comes during the scan.
-      {"bench-24.tga", "tga", Fault::Removed, 2000, "r", ENOENT},
-      {"bench.raw", "raw", Fault::ReplacedByFolder, 2000, "6", EISDIR},
-      {"bench.pic", "pic", Fault::Removed, 2000, "8", ENOENT},
-      {"bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "c", 0},
-      {"bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "cc", EISDIR},
-      {"bench-24.tga", "tga", Fault::ReplacedByFifo, 2000, "g", ESPIPE},
-      {"bench.raw", "raw", Fault::ReplacedByFifo, 2000, "8", ESPIPE},
+      {"bench/pictures/bench-24.tga", "tga", Fault::Removed, 2000, "r", ENOENT},
+      {"bench/pictures/bench.raw", "raw", Fault::ReplacedByFolder, 2000, "6", EISDIR},
+      {"bench/pictures/bench.pic", "pic", Fault::Removed, 2000, "8", ENOENT},
+      {"bench/pictures/bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "c", 0},
+      {"bench/pictures/bench.pxl", "pxl", Fault::ReplacedByFolder, 2000, "cc", EISDIR},
+      {"bench/pictures/bench-24.tga", "tga", Fault::ReplacedByFifo, 2000, "g", ESPIPE},
+      {"bench/pictures/bench.raw", "raw", Fault::ReplacedByFifo, 2000, "8", ESPIPE},
       // Cut short within the first drawing, beyond what the reader has read ahead.
-      {"bench-24.tga", "tga", Fault::CutShort, 100, "", 100},
-      {"bench-rle24.tga", "tga", Fault::CutShort, 300, "", 100},
-      {"bench.raw", "raw", Fault::CutShort, 100, "", 100},
-      {"bench.pic", "pic", Fault::CutShort, 100, "", 100},
-      {"bench.pxl", "pxl", Fault::CutShort, 100, "", 100},
+      {"bench/pictures/bench-24.tga", "tga", Fault::CutShort, 100, "", 100},
+      {"bench/pictures/bench-rle24.tga", "tga", Fault::CutShort, 300, "", 100},
+      {"bench/pictures/bench.raw", "raw", Fault::CutShort, 100, "", 100},
+      {"bench/pictures/bench.pic", "pic", Fault::CutShort, 100, "", 100},
+      {"bench/pictures/bench.pxl", "pxl", Fault::CutShort, 100, "", 100},
   };
   for (const Later& c : cases) {
     SCOPED_TRACE(std::string(c.Sample) + " keys " + c.Keys + ", fault at poll " +

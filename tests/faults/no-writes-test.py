@@ -54,7 +54,7 @@ def main():
         cases = [
             ('pictor %s' % name, [pictor, os.path.join(samples, name)], None)
             for name in ('scene.tga', 'scene-rle-map.tga', 'scene-16.tga', 'scene.raw',
-                         'scene.pic', 'bench.pxl')
+                         'scene.pic', 'scene.pxl')
         ] + [
             ('pictor keys', [pictor, os.path.join(samples, 'scene6.raw')],
              'sleep 0.5; printf 6; sleep 0.3; printf r; sleep 0.3; printf c; sleep 0.3; '

@@ -133,8 +133,10 @@ def main():
         # A session that outlives the cases: killing a case's session then never takes the
         # server down just as the next case starts one.
         tmux('new-session', '-d', '-s', 'keep', 'sleep 600')
-        for phase, picture in (('drawing', 'stats-scattered.tga'), ('loop', 'scene.tga')):
-            shutil.copy(os.path.join(samples, picture), work)
+        bench = os.path.join(samples, '..', 'bench', 'pictures')
+        for phase, folder, picture in (('drawing', bench, 'stats-scattered.tga'),
+                                       ('loop', samples, 'scene.tga')):
+            shutil.copy(os.path.join(folder, picture), work)
             for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
                 name = '%s-%s' % (phase, signal.Signals(number).name)
                 views.append(run_case(tmux, name, pictor, slow_reads, picture, number, phase,

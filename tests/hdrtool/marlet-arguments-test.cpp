@@ -7,8 +7,8 @@
 
 #include "common/program-identity.h"
 #include "hdrtool/marlet.h"
-#include "tests/readers/reader-test-support.h"
 #include "tests/support/banners.h"
+#include "tests/support/reader-test-support.h"
 
 namespace {
 

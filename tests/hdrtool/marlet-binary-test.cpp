@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/readers/reader-test-support.h"
 #include "tests/support/banners.h"
+#include "tests/support/reader-test-support.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/readers/reader-test-support.h"
 #include "tests/support/banners.h"
+#include "tests/support/reader-test-support.h"
 
 namespace {
 

@@ -33,6 +33,7 @@ usr=$work/root/usr
 # are compressed where gzip was found at configure time.
 expected="usr/bin/marlet
 usr/bin/pictor
+usr/bin/pictor-preview
 usr/bin/pictor-thumbnailer
 usr/libexec/pictor/desktop-open
 usr/share/applications/pictor.desktop
@@ -41,11 +42,20 @@ usr/share/doc/pictor/changelog
 usr/share/doc/pictor/copyright
 usr/share/icons/hicolor/scalable/apps/pictor.svg
 usr/share/man/man1/marlet.1
+usr/share/man/man1/pictor-preview.1
 usr/share/man/man1/pictor-thumbnailer.1
 usr/share/man/man1/pictor.1
 usr/share/metainfo/org.example.pictor.metainfo.xml
 usr/share/mime/packages/00-pictor.xml
 usr/share/thumbnailers/pictor.thumbnailer"
+# The gdk-pixbuf loaders where the build has them, in gdk-pixbuf's folder for them.
+if ls "$build"/pixbuf-loaders/libpixbufloader-pictor-*.so >/dev/null 2>&1; then
+  loaders=$(pkg-config --variable=gdk_pixbuf_moduledir gdk-pixbuf-2.0)
+  loaders=${loaders#/}
+  expected=$(printf '%s\n' "$expected" "$loaders/libpixbufloader-pictor-pic.so" \
+    "$loaders/libpixbufloader-pictor-pxl.so" "$loaders/libpixbufloader-pictor-raw.so" |
+    LC_ALL=C sort)
+fi
 got=$(cd "$work/root" && find . ! -type d |
   sed 's|^\./||; s|\(man1/.*\.1\)\.gz$|\1|; s|\(doc/pictor/changelog\)\.gz$|\1|' | LC_ALL=C sort)
 if [ "$got" != "$expected" ]; then
@@ -56,7 +66,7 @@ fi
 # The programs from the tree answer as the build's do, with the project's version in the banner.
 # Headless, from the project's root, so that the file names in the output agree.
 run() { (cd "$source" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$@" </dev/null 2>&1; echo "exit $?"); }
-for program in pictor marlet pictor-thumbnailer; do
+for program in pictor marlet pictor-thumbnailer pictor-preview; do
   [ -x "$usr/bin/$program" ] || fail "$program not installed as an executable"
 done
 built=("$built_pictor" "$built_marlet" "$built_pictor" "$built_marlet")
@@ -79,18 +89,35 @@ done
 desktop=$usr/share/applications/pictor.desktop
 mime=$usr/share/mime/packages/00-pictor.xml
 # Its command is the package's own, which starts the viewer telling it that nobody reads its
-# standard streams; run here with a program in the viewer's place, it passes the file on whole.
+# standard streams and that the desktop named the file; run here with a program in the viewer's
+# place, it passes the file on whole.
 grep -qx 'Exec=/usr/libexec/pictor/desktop-open %f' "$desktop" || fail "desktop entry: Exec"
 opener=$usr/libexec/pictor/desktop-open
-if [ -x "$opener" ] && grep -qx 'PICTOR_CONSOLE=window exec "/usr/bin/pictor" "$@"' "$opener"; then
+if [ -x "$opener" ] &&
+  grep -qx 'PICTOR_CONSOLE=window PICTOR_EXTENSION=last exec "/usr/bin/pictor" "$@"' "$opener"; then
   mkdir -p "$work/fake/usr/bin"
-  printf '#!/bin/sh\nprintf "%%s|%%s\\n" "$PICTOR_CONSOLE" "$@"\n' >"$work/fake/usr/bin/pictor"
+  printf '#!/bin/sh\nprintf "%%s|%%s|%%s\\n" "$PICTOR_CONSOLE" "$PICTOR_EXTENSION" "$@"\n' \
+    >"$work/fake/usr/bin/pictor"
   chmod +x "$work/fake/usr/bin/pictor"
   sed "s|/usr/bin/pictor|$work/fake/usr/bin/pictor|" "$opener" >"$work/fake/desktop-open"
-  [ "$(sh "$work/fake/desktop-open" 'my pictures/a b.tga')" = "window|my pictures/a b.tga" ] ||
-    fail "desktop-open does not pass the file with PICTOR_CONSOLE=window"
+  [ "$(sh "$work/fake/desktop-open" 'my pictures/a b.tga')" = "window|last|my pictures/a b.tga" ] ||
+    fail "desktop-open does not pass the file with PICTOR_CONSOLE=window PICTOR_EXTENSION=last"
+  # What the desktop thumbnails, the desktop opens: a QRT picture named with two dots opens
+  # through the command (headless here: the report, as without a window), while the shell's
+  # first-dot rule still refuses the name.
+  mkdir -p "$work/named"
+  cp "$source/samples/scene.raw" "$work/named/with space.v2.raw"
+  sed "s|/usr/bin/pictor|$usr/bin/pictor|" "$opener" >"$work/real-desktop-open"
+  opened=$(cd "$work/named" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 \
+    sh "$work/real-desktop-open" "with space.v2.raw" </dev/null 2>&1; echo "exit $?")
+  grep -q 'color statistics' <<<"$opened" && [ "${opened##*exit }" = 0 ] ||
+    fail "desktop-open does not show \"with space.v2.raw\": $opened"
+  typed=$(cd "$work/named" && env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 \
+    "$usr/bin/pictor" "with space.v2.raw" </dev/null 2>&1; echo "exit $?")
+  grep -q 'illegal image format "\.v2\."' <<<"$typed" && [ "${typed##*exit }" = 1 ] ||
+    fail "from a shell \"with space.v2.raw\" is not refused by its first dot: $typed"
 else
-  fail "desktop-open: not an executable that runs /usr/bin/pictor with PICTOR_CONSOLE=window"
+  fail "desktop-open: not an executable that runs /usr/bin/pictor with PICTOR_CONSOLE=window PICTOR_EXTENSION=last"
 fi
 grep -qx 'Terminal=false' "$desktop" || fail "desktop entry: Terminal"
 desktop_types=$(sed -n 's/^MimeType=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | LC_ALL=C sort)
@@ -122,13 +149,13 @@ exec_argv=()
 for word in "${exec_words[@]}"; do
   case $word in
     %s) exec_argv+=(128) ;;
-    %i) exec_argv+=("$source/samples/bench.pxl") ;;
+    %i) exec_argv+=("$source/samples/scene.pxl") ;;
     %o) exec_argv+=("$thumbnails/entry.png") ;;
     *) exec_argv+=("$word") ;;
   esac
 done
 (cd "$source/samples" && PATH="$usr/bin:$PATH" "${exec_argv[@]}") && file "$thumbnails/entry.png" |
-  grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on bench.pxl"
+  grep -q 'PNG image data, 128 x 120, 8-bit/color RGB' || fail "thumbnailer entry's Exec on scene.pxl"
 
 # The changelog's last entry and the metainfo's release are this version.
 doc=$usr/share/doc/pictor
@@ -146,7 +173,7 @@ for tool in groff desktop-file-validate xmllint; do have "$tool" || missing+=("$
 # The pages format without a warning and carry the project's version; marlet's example is what
 # marlet prints.
 page_text() { case $1 in *.gz) gzip -dc "$1" ;; *) cat "$1" ;; esac; }
-for program in pictor marlet pictor-thumbnailer; do
+for program in pictor marlet pictor-thumbnailer pictor-preview; do
   page=$(ls "$usr/share/man/man1/$program.1"* 2>/dev/null | head -1)
   [ -n "$page" ] || continue
   page_text "$page" >"$work/$program.1"

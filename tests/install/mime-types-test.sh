@@ -29,7 +29,7 @@ fail() {
 # 2 opcodes after the 512-byte header), a Radiance picture, an ext4 image's first blocks.
 files=$work/files
 mkdir -p "$files"
-cp "$source/samples/scene.raw" "$source/samples/scene.pic" "$source/samples/bench.pxl" "$files/"
+cp "$source/samples/scene.raw" "$source/samples/scene.pic" "$source/samples/scene.pxl" "$files/"
 cp "$source/samples/scene.raw" "$files/holiday.v2.raw"
 printf 'IIU\0\010\0\0\0%064d' 0 >"$files/camera.raw"
 { head -c 522 /dev/zero; printf '\0\021\002\377\014\0\377\376'; head -c 64 /dev/zero; } >"$files/apple.pic"
@@ -60,7 +60,7 @@ update-mime-database "$radiance/mime" >/dev/null 2>&1 || fail "update-mime-datab
 # file, its type after the install, and whether it had that type before ("kept") or is ours.
 table="scene.raw       image/x-qrt-raw       ours
 scene.pic       image/x-mtv-pic       ours
-bench.pxl       image/x-pixel-pxl     ours
+scene.pxl       image/x-pixel-pxl     ours
 holiday.v2.raw  image/x-qrt-raw       ours
 disk.raw        image/x-qrt-raw       undecided
 camera.raw      image/x-panasonic-rw  kept

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/readers/reader-test-support.h"
+#include "tests/support/reader-test-support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/readers/reader-test-support.h"
+#include "tests/support/reader-test-support.h"
 
 namespace {
 

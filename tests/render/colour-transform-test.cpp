@@ -6,8 +6,8 @@
 #include <string>
 
 #include "render/abort-key.h"
-#include "tests/render/drawing-fixture.h"
-#include "tests/render/picture-files.h"
+#include "tests/support/drawing-fixture.h"
+#include "tests/support/picture-files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "render/render-loops.h"
-#include "tests/render/drawing-fixture.h"
-#include "tests/render/picture-files.h"
+#include "tests/support/drawing-fixture.h"
+#include "tests/support/picture-files.h"
 
 namespace {
 
@@ -27,8 +27,10 @@ void (*LoopFor(const std::string& path))() {
   return RenderTarga;
 }
 
+// A sample, or one of the benchmarks' pictures (bench-*), in the source tree.
 std::string Sample(const std::string& name) {
-  return std::string(PICTOR_SOURCE_DIR) + "/samples/" + name;
+  const char* folder = name.starts_with("bench") ? "/bench/pictures/" : "/samples/";
+  return std::string(PICTOR_SOURCE_DIR) + folder + name;
 }
 
 // The samples show one scene in many files: each must draw exactly as the plainest of them,
@@ -48,7 +50,7 @@ TEST_F(Drawing, EverySampleShowsItsPicture) {
       {"scene-grey.tga", {"scene-grey.tga", "scene-grey-bottom.tga", "scene-rle-grey.tga"}},
       {"bench-24.tga",
        {"bench-24.tga", "bench-32.tga", "bench-rle24.tga", "bench-4way.tga", "bench.raw",
-        "bench.pic", "bench.pxl"}},
+        "bench.pic", "bench.pxl", "scene.pxl"}},
       {"bench-16.tga", {"bench-16.tga"}},
   };
   for (const Case& c : cases) {

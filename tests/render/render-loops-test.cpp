@@ -7,8 +7,8 @@
 
 #include "render/colour-transform.h"
 #include "render/window-placement.h"
-#include "tests/render/drawing-fixture.h"
-#include "tests/render/picture-files.h"
+#include "tests/support/drawing-fixture.h"
+#include "tests/support/picture-files.h"
 
 namespace {
 
@@ -86,6 +86,7 @@ TEST_F(Drawing, TheColourSizeChoosesTheMode) {
   std::vector<uint8_t> rle15 = pictures::TargaHeader(10, 2, 1, 15, true);
   rle15.insert(rle15.end(), {0x01, 0x1F, 0x00, 0x00, 0x7C});
   const std::string samples = std::string(PICTOR_SOURCE_DIR) + "/samples/";
+  const std::string bench = std::string(PICTOR_SOURCE_DIR) + "/bench/pictures/";
   struct Case {
     std::string path;
     int mode, depth;
@@ -97,7 +98,7 @@ TEST_F(Drawing, TheColourSizeChoosesTheMode) {
       {samples + "scene-map16.tga", 3, 8, {320, 200, 160, 140}},     // 16-bit map entries
       {samples + "scene-map-wide.tga", 4, 16, {320, 200, 96, 140}},  // 16-bit indices
       {samples + "scene-map.tga", 4, 8, {320, 200, 96, 140}},
-      {samples + "bench-16.tga", 3, 16, {640, 480, 0, 0}},
+      {bench + "bench-16.tga", 3, 16, {640, 480, 0, 0}},
       {pictures::WriteBytes("rle15.tga", rle15), 3, 15, {2, 1, 319, 239}},
   };
   for (const Case& c : cases) {

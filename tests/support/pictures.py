@@ -3,9 +3,9 @@ places them on the board's screen, Targa files of them, and the terminal view's 
 written out again from its rules."""
 
 import os
-import struct
 import subprocess
 
+import picture_files
 from runs import fail, skip
 
 
@@ -116,34 +116,25 @@ def viewer_draws(pictor, work):
              "(stdout %r, stderr %r)" % (got.stdout[-200:], got.stderr[-200:]))
 
 
+def picture_rows(picture):
+    """The picture as picture_files takes it: rows top first of (red, green, blue)."""
+    return [[picture.at(x, y) for x in range(picture.width)] for y in range(picture.height)]
+
+
 def write_targa(path, picture):
-    """An uncompressed 24-bit Targa file, rows stored from the bottom up as is usual. Each pixel
-    is stored red first, the channel order that the viewer's Targa reader takes."""
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, picture.width,
-                         picture.height, 24, 0)
-    rows = []
-    for y in reversed(range(picture.height)):
-        line = picture.rgb[y * picture.width * 3:(y + 1) * picture.width * 3]
-        rows.append(bytes(line))
+    """An uncompressed 24-bit Targa file, rows stored from the bottom up as is usual."""
     with open(path, "wb") as out:
-        out.write(header + b"".join(rows))
+        out.write(picture_files.targa24(picture_rows(picture), top_first=False))
 
 
 def write_targa16(path, picture):
     """An uncompressed 16-bit Targa file of the picture's 5-bit channels (each value v as
     v × 31 / 255, rounded down; red in bits 14 to 10), rows from the bottom up. The viewer shows
     it in its 640 × 480 mode with 5 bits a channel."""
-    header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, picture.width,
-                         picture.height, 16, 0)
-    rows = []
-    for y in reversed(range(picture.height)):
-        row = bytearray()
-        for x in range(picture.width):
-            r, g, b = (c * 31 // 255 for c in picture.at(x, y))
-            row += struct.pack("<H", r << 10 | g << 5 | b)
-        rows.append(bytes(row))
+    rows = [[tuple(c * 31 // 255 for c in pixel) for pixel in row]
+            for row in picture_rows(picture)]
     with open(path, "wb") as out:
-        out.write(header + b"".join(rows))
+        out.write(picture_files.targa16(rows, top_first=False))
 
 
 def five_bit_screen(picture):

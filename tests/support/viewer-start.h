@@ -2,25 +2,22 @@
 // benchmarks:
 //
 //   kViewerPath             the program's path as DOS gives it, so that ProgramName is Pictor
-//   StartLikeTheViewer()    a fresh double under kViewerPath, then InitDisplay,
-//                           StartProgramIdentity and ResetViewState, as the program starts
+//   StartLikeTheViewer()    a fresh double under kViewerPath, then the viewer's own start-up
+//                           (StartViewer), as the program starts
 //   StartOnClearedScreen()  that, then the board in mode 4 and cleared: the state that the first
 //                           drawing finds
 #pragma once
 
-#include "common/program-identity.h"
-#include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
+#include "viewer/viewer-start.h"
 
 inline constexpr char kViewerPath[] = "/bin/PICTOR.EXE";
 
 inline void StartLikeTheViewer() {
   ResetTestDouble();
   TestDouble.ExecutablePath = kViewerPath;
-  InitDisplay();
-  StartProgramIdentity();
-  ResetViewState();
+  StartViewer();
 }
 
 inline void StartOnClearedScreen() {

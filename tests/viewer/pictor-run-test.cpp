@@ -10,8 +10,8 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
-#include "tests/render/picture-files.h"
 #include "tests/support/banners.h"
+#include "tests/support/picture-files.h"
 #include "tests/support/viewer-start.h"
 #include "viewer/colour-statistics.h"
 #include "viewer/colour-tree.h"
@@ -187,6 +187,37 @@ TEST_F(Run, APathsFoldersDoNotChooseTheFormat) {
     Fresh();
     TestDouble.Arguments = {c.name};
     EXPECT_EQ(RunProgram(PictorMain), kFatalExitCode) << c.name;
+    EXPECT_EQ(TestDouble.Error, c.error);
+  }
+}
+
+// Named by the desktop, the format comes from the name's last extension, as the desktop's MIME
+// type chose it; typed, the first dot decides.
+TEST_F(Run, TheDesktopsNameGoesByItsLastExtension) {
+  pictures::WriteTarga24("with space.v2.tga", pictures::Filled(32, 16, {200, 100, 50}));
+  pictures::WriteTarga24("run.raw.tga", pictures::Filled(32, 16, {1, 2, 3}));
+  const struct {
+    const char* name;
+    bool desktop;
+    ImageFormat format;
+    const char* error;  // the fatal line; empty: the picture is shown and reported
+  } cases[] = {
+      {"with space.v2.tga", true, ifTga, ""},
+      {"with space.v2.tga", false, ifTga, "Pictor: illegal image format \".v2.\"\n"},
+      {"run.raw.tga", true, ifTga, ""},
+      // Read as a QRT file (whatever the reader makes of a Targa file's bytes).
+      {"run.raw.tga", false, ifRaw, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.desktop ? " from the desktop" : " typed"));
+    Fresh();
+    TestDouble.Arguments = {c.name};
+    TestDouble.NamedByDesktop = c.desktop;
+    PushKeys("Q", 5000);
+    const int exitCode = RunProgram(PictorMain);
+    EXPECT_EQ(ViewState.Format, c.format);
+    if (c.error == nullptr) continue;
+    EXPECT_EQ(exitCode, c.error[0] == 0 ? 0 : kFatalExitCode);
     EXPECT_EQ(TestDouble.Error, c.error);
   }
 }

@@ -9,8 +9,8 @@
 
 #include "display/pixel-access.h"
 #include "render/colour-transform.h"
-#include "tests/render/drawing-fixture.h"
-#include "tests/render/picture-files.h"
+#include "tests/support/drawing-fixture.h"
+#include "tests/support/picture-files.h"
 #include "viewer/colour-statistics.h"
 
 namespace {

@@ -5,8 +5,8 @@
 int64_t NextRefreshDue(const RefreshPace& pace) {
   if (!pace.Changed && !pace.RedrawWanted) return kNeverDue;
   const int64_t stood = pace.ChangedAt + kStoodNanos;
-  const int64_t busy = std::max<int64_t>(pace.LastBusy, 0);
-  const int64_t ended = pace.LastBegan + busy;
+  const int64_t busy = std::max<int64_t>(pace.Last.Busy, 0);
+  const int64_t ended = pace.Last.Began + busy;
   switch (pace.View) {
     case PacedView::None:
       if (pace.GraphicsSince < 0) return kNeverDue;
@@ -16,7 +16,6 @@ int64_t NextRefreshDue(const RefreshPace& pace) {
     case PacedView::Terminal:
       break;
   }
-  if (pace.Writing) return kNeverDue;
-  if (pace.StoppedSince || pace.KeySince) return ended;
+  if (pace.Last.StoppedSince || pace.KeySince) return ended;
   return ended + std::max(kRefreshNanos, kCostFactor * busy);
 }

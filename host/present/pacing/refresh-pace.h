@@ -14,7 +14,8 @@
 // ended, so the picture takes at most a quarter of the program's time on a slow link. A
 // one-off change does not wait for that: the change that follows a key, and the whole picture
 // after the process was stopped and continued, are due as soon as the terminal has taken the
-// frame before. No frame begins while the last one is still being written.
+// frame before (a show returns once the terminal has taken all of its frame, so none is ever
+// being written when the next is paced).
 #pragma once
 
 #include <cstdint>
@@ -28,16 +29,22 @@ inline constexpr int64_t kNeverDue = INT64_MAX;
 
 enum class PacedView { None, Window, Terminal };
 
+// The last show of a view, as each view measures it: when it began, how long it was busy
+// (made, written and taken; the time the process was stopped not counted), and whether the
+// process was stopped and continued since it began.
+struct ShowTimes {
+  int64_t Began = 0;
+  int64_t Busy = 0;
+  bool StoppedSince = false;
+};
+
 struct RefreshPace {
   PacedView View = PacedView::None;  // None: no picture shown yet
   bool Changed = false;              // the picture changed since the last frame
   bool RedrawWanted = false;         // the view wants the picture again (resized, continued)
   int64_t ChangedAt = 0;             // when the picture last changed, or the last frame ended
   int64_t GraphicsSince = -1;        // None: when a graphics mode was first seen, -1 in text
-  int64_t LastBegan = 0;             // when the last frame began
-  int64_t LastBusy = 0;              // what it took to make, write and have it taken
-  bool Writing = false;              // the terminal has not yet taken all of the last frame
-  bool StoppedSince = false;         // the process was stopped and continued since it began
+  ShowTimes Last;                    // the last frame's
   bool KeySince = false;             // a key was read since it began
 };
 

@@ -1,13 +1,11 @@
-// An RGB image as an iTerm2 inline image, its file a PNG made by libpng, loaded at the first
-// such image (a program that shows none starts without it). Pure: it builds the bytes and
+// An RGB image as an iTerm2 inline image, its file a PNG of png/ (libpng loaded at the first
+// such image: a program that shows none starts without it). Pure: it builds the bytes and
 // writes nothing.
 //
 //   AppendIterm2Image   the image shown at the cursor over columns × rows cells:
 //                       ESC ] 1337 ; File=inline=1;size=N;width=C;height=R;
-//                       preserveAspectRatio=0 : <the PNG in base64> BEL. The PNG is 8-bit RGB,
-//                       each row filtered by its left neighbour (Sub) and compressed at zlib's
-//                       fastest level. false, with nothing appended, where libpng cannot be
-//                       loaded or fails.
+//                       preserveAspectRatio=0 : <the PNG in base64> BEL. false, with nothing
+//                       appended, where libpng cannot be loaded or fails.
 #pragma once
 
 #include <cstddef>

@@ -28,3 +28,17 @@ ViewRect Letterbox(int pictureWidth, int pictureHeight, int windowWidth, int win
   rect.Y = (windowHeight - rect.Height) / 2;
   return rect;
 }
+
+ViewRect WholePlace(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight) {
+  if (pictureWidth <= 0 || pictureHeight <= 0 || windowWidth < pictureWidth ||
+      windowHeight < pictureHeight) {
+    return Letterbox(pictureWidth, pictureHeight, windowWidth, windowHeight);
+  }
+  const int scale = WholeScale(pictureWidth, pictureHeight, windowWidth, windowHeight);
+  ViewRect rect;
+  rect.Width = pictureWidth * scale;
+  rect.Height = pictureHeight * scale;
+  rect.X = (windowWidth - rect.Width) / 2;
+  rect.Y = (windowHeight - rect.Height) / 2;
+  return rect;
+}

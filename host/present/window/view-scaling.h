@@ -3,6 +3,9 @@
 //
 //   WholeScale     the largest whole factor (at least 1) by which a picture fits a room
 //   Letterbox      where a picture lands in a window of any size: aspect kept, centred
+//   WholePlace     where a picture lands in a window whose size was not the user's (a window
+//                  manager's or a tiling layout's): at the largest whole factor that fits,
+//                  centred; in a window smaller than the picture, as Letterbox
 #pragma once
 
 #include <cstdint>
@@ -21,3 +24,7 @@ int WholeScale(int pictureWidth, int pictureHeight, int roomWidth, int roomHeigh
 // The largest rectangle of the picture's aspect that fits the window, centred; the rest of the
 // window is the letterbox. Never empty while both sizes are positive.
 ViewRect Letterbox(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight);
+
+// The picture at WholeScale of the window, centred, where the window holds the picture at least
+// once; else Letterbox (a shrink).
+ViewRect WholePlace(int pictureWidth, int pictureHeight, int windowWidth, int windowHeight);

@@ -148,8 +148,9 @@ TEST_F(Files, ReadsComeWholeOrEndTheRunWithError100) {
   UnbindMemoryFiles();
 }
 
-// A seek passes over bytes without reading them, within the read-ahead and beyond it; a position
-// past the end is no failure until a read there comes up short.
+// A seek passes over bytes without reading them, within the read-ahead and beyond it; it stands
+// for a read of them, so a position past the end is error 100 at once, and the end itself only
+// at the next read.
 TEST_F(Files, ASkipPassesOverBytesUnreadAndAReadPastTheEndIsError100) {
   std::string bytes;
   for (int i = 0; i < 300000; ++i) bytes.push_back(static_cast<char>(i * 13));
@@ -179,14 +180,45 @@ TEST_F(Files, ASkipPassesOverBytesUnreadAndAReadPastTheEndIsError100) {
     if (name == "memory.bin") {
       EXPECT_LT(TestDouble.MemoryBytesRead, bytes.size() - 90000) << "the skips were read";
     }
-    SkipBytes(file, bytes.size());  // past the end: nothing fails yet
+    const std::string cut = "run-time I/O error 100 (read past end of file) on \"" + name + "\"\n";
+    EXPECT_EQ(RunProgram([&] { SkipBytes(file, bytes.size() - at + 1); }), kReadPastEnd);
+    EXPECT_EQ(TestDouble.Error, cut);
+    ResetTestDouble();
+    SkipBytes(file, bytes.size() - at);  // to the end: the bytes are all there
     char got = 0;
     EXPECT_EQ(RunProgram([&] { ReadBytes(file, &got, 1); }), kReadPastEnd);
-    EXPECT_EQ(TestDouble.Error,
-              "run-time I/O error 100 (read past end of file) on \"" + name + "\"\n");
+    EXPECT_EQ(TestDouble.Error, cut);
     EXPECT_EQ(RunProgram([&] { SkipBytes(file, uint64_t{1} << 63); }), EINVAL);
     CloseByteFile(file);
     EXPECT_EQ(RunProgram([&] { SkipBytes(file, 1u << 20); }), EBADF);
+  }
+  UnbindMemoryFiles();
+}
+
+// Rows far apart (the shown columns of a wide picture) read what is asked, to the end of its
+// page, after each long seek, not a whole read-ahead each; short seeks keep the read-ahead.
+TEST_F(Files, AfterALongSkipAReadTakesOnlyThePagesItNeeds) {
+  std::string bytes;
+  for (int i = 0; i < 4000000; ++i) bytes.push_back(static_cast<char>(i * 11 + (i >> 12)));
+  BindMemoryFile("memory.bin", bytes);
+  for (const uint64_t skip : {uint64_t{200000}, uint64_t{47616}, uint64_t{300}}) {
+    SCOPED_TRACE(skip);
+    ResetTestDouble();
+    ByteFile file;
+    AssignByteFile(file, "memory.bin");
+    ResetByteFile(file);
+    size_t at = 0, rows = 0;
+    for (; at + 1536 + skip <= bytes.size() && rows < 200; ++rows) {
+      std::string got(1536, '\0');
+      ReadBytes(file, got.data(), got.size());
+      ASSERT_EQ(got, bytes.substr(at, 1536)) << "row " << rows;
+      SkipBytes(file, skip);
+      at += 1536 + skip;
+    }
+    if (skip > 16384) {
+      EXPECT_LE(TestDouble.MemoryBytesRead, sizeof file.Buffer + rows * (1536 + 4096));
+    }
+    CloseByteFile(file);
   }
   UnbindMemoryFiles();
 }

@@ -35,7 +35,7 @@ def main():
         programs = {
             "marlet": [marlet, "scene.tga"],
             "a headless pictor": [pictor, "scene.tga"],
-            "the thumbnailer": [thumbnailer, os.path.join(samples, "bench.pic"), "out.png"],
+            "the thumbnailer": [thumbnailer, os.path.join(samples, "scene.pic"), "out.png"],
         }
         for what, command in programs.items():
             opened = files_opened(command, work)

@@ -130,7 +130,7 @@ def runs_in_a_row(tmux, pictor, marlet, samples, work):
 
 
 def esc_in_a_slow_drawing(tmux, pictor, slow_reads, samples, work):
-    shutil.copy(os.path.join(samples, "stats-scattered.tga"), work)
+    shutil.copy(os.path.join(samples, "..", "bench", "pictures", "stats-scattered.tga"), work)
     script = ("printf 'BEFORE-1\\nBEFORE-2\\n'\n"
               "env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=%s %s stats-scattered.tga\n"
               "echo \"status $?\"; echo AFTER" % (runs.shell_words(runs.preload_path(slow_reads, work)),

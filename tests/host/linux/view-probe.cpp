@@ -20,6 +20,7 @@
 
 #include "host/linux/linux-console.h"
 #include "host/linux/linux-main.h"
+#include "host/linux/linux-output.h"
 #include "machine/video-output.h"
 #include "platform/platform.h"
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/render/picture-files.h"
 #include "tests/support/area-mean.h"
+#include "tests/support/picture-files.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ using pictures::Picture;
 
 const std::string kThumbnailer = std::string(PICTOR_BINARY_DIR) + "/pictor-thumbnailer";
 const fs::path kSamples = fs::path(PICTOR_SOURCE_DIR) / "samples";
+const fs::path kBenchPictures = fs::path(PICTOR_SOURCE_DIR) / "bench" / "pictures";
 
 struct Finished {
   int Exit = -1;
@@ -110,31 +111,40 @@ struct Folder {
 
 // Each sample and the plain Targa file of the same picture, whose bytes are its pixels; the
 // 6-bit files hold each channel divided by 4, and the viewer's first drawing shows those values
-// as 8-bit ones (the 6 key widens them), so their thumbnails are that dark picture.
+// as 8-bit ones (the 6 key widens them), so their thumbnails are that dark picture. The
+// benchmarks' pictures of the three formats are the scene at the screen's size.
 struct Sample {
+  const fs::path& folder;
   const char* name;
-  const char* picture;
+  const char* picture;  // in bench/pictures/ when the sample's folder is
   bool sixBit;
 };
 const Sample kSampleFiles[] = {
-    {"scene.raw", "scene.tga", false},    {"scene-shuffled.raw", "scene.tga", false},
-    {"scene6.raw", "scene.tga", true},    {"scene.pic", "scene.tga", false},
-    {"scene6.pic", "scene.tga", true},    {"bench.raw", "bench-24.tga", false},
-    {"bench.pic", "bench-24.tga", false}, {"bench.pxl", "bench-24.tga", false},
+    {kSamples, "scene.raw", "scene.tga", false},
+    {kSamples, "scene-shuffled.raw", "scene.tga", false},
+    {kSamples, "scene6.raw", "scene.tga", true},
+    {kSamples, "scene.pic", "scene.tga", false},
+    {kSamples, "scene6.pic", "scene.tga", true},
+    {kSamples, "scene.pxl", "../bench/pictures/bench-24.tga", false},
+    {kBenchPictures, "bench.raw", "bench-24.tga", false},
+    {kBenchPictures, "bench.pic", "bench-24.tga", false},
+    {kBenchPictures, "bench.pxl", "bench-24.tga", false},
 };
 
 TEST(Thumbnailer, EverySampleIsItsPictureScaledDown) {
-  // Every sample of the three formats is in the table.
-  std::set<std::string> samples, listed;
-  for (const auto& entry : fs::directory_iterator(kSamples)) {
-    const std::string ext = entry.path().extension();
-    if (ext == ".raw" || ext == ".pic" || ext == ".pxl") samples.insert(entry.path().filename());
+  // Every file of the three formats in both folders is in the table.
+  std::set<fs::path> samples, listed;
+  for (const fs::path& folder : {kSamples, kBenchPictures}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string ext = entry.path().extension();
+      if (ext == ".raw" || ext == ".pic" || ext == ".pxl") samples.insert(entry.path());
+    }
   }
-  for (const Sample& s : kSampleFiles) listed.insert(s.name);
+  for (const Sample& s : kSampleFiles) listed.insert(s.folder / s.name);
   EXPECT_EQ(samples, listed);
 
   for (const Sample& s : kSampleFiles) {
-    Picture picture = pictures::ReadTarga((kSamples / s.picture).string());
+    Picture picture = pictures::ReadTarga((s.folder / s.picture).string());
     if (s.sixBit) {
       for (pictures::Rgb& p : picture.Pixels) {
         p = {uint8_t(p.Red >> 2), uint8_t(p.Green >> 2), uint8_t(p.Blue >> 2)};
@@ -145,7 +155,7 @@ TEST(Thumbnailer, EverySampleIsItsPictureScaledDown) {
     for (const int size : {128, 256, 77, 1024}) {
       const std::string where = std::string(s.name) + " at " + std::to_string(size);
       Folder folder(s.name);
-      fs::copy_file(kSamples / s.name, folder.Path / s.name);
+      fs::copy_file(s.folder / s.name, folder.Path / s.name);
       const Finished run =
           Thumbnail(folder.Path, {"-s", std::to_string(size), s.name, "thumb.png"});
       ASSERT_EQ(run.Exit, 0) << where << ": " << run.Error;

@@ -17,6 +17,7 @@ folder of the test in the programs' place.
 """
 
 import os
+import re
 import shlex
 import subprocess
 import sys
@@ -70,7 +71,7 @@ def desktop_exec(entry, opener, bin_dir, work):
     os.makedirs(os.path.join(libexec, "pictor"))
     with open(opener, encoding="utf-8") as template:
         script = template.read().replace("@CMAKE_INSTALL_FULL_BINDIR@", bin_dir)
-    if "PICTOR_CONSOLE=window exec" not in script:
+    if not re.search(r"PICTOR_CONSOLE=window (\w+=\S+ )*exec ", script):
         runs.fail("desktop-open does not start pictor with PICTOR_CONSOLE=window")
     command = os.path.join(libexec, "pictor", "desktop-open")
     with open(command, "w", encoding="utf-8") as written:

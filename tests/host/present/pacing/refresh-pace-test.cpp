@@ -11,8 +11,8 @@ RefreshPace Terminal(int64_t busy) {
   RefreshPace pace;
   pace.View = PacedView::Terminal;
   pace.Changed = true;
-  pace.LastBegan = t;
-  pace.LastBusy = busy;
+  pace.Last.Began = t;
+  pace.Last.Busy = busy;
   pace.ChangedAt = t + busy;
   return pace;
 }
@@ -22,7 +22,7 @@ RefreshPace Window(int64_t changedAt) {
   pace.View = PacedView::Window;
   pace.Changed = true;
   pace.ChangedAt = changedAt;
-  pace.LastBegan = t;
+  pace.Last.Began = t;
   return pace;
 }
 
@@ -56,15 +56,13 @@ TEST(RefreshPace, TheTableOfCases) {
       {"a drawing on a slow link: three times the last frame's cost after it", Terminal(300 * kMs),
        t + 1200 * kMs},
       {"stopped 5 s during a frame, then continued: due at once",
-       With(Terminal(300 * kMs), [](auto& p) { p.StoppedSince = true; }), t + 300 * kMs},
+       With(Terminal(300 * kMs), [](auto& p) { p.Last.StoppedSince = true; }), t + 300 * kMs},
       {"... and were the stop counted in its cost, still no later than now",
-       With(Terminal(5300 * kMs), [](auto& p) { p.StoppedSince = true; }), t + 5300 * kMs},
+       With(Terminal(5300 * kMs), [](auto& p) { p.Last.StoppedSince = true; }), t + 5300 * kMs},
       {"a key after a 17 s frame: as soon as the terminal has taken it",
        With(Terminal(17 * kSecond), [](auto& p) { p.KeySince = true; }), t + 17 * kSecond},
       {"a key after a quick frame: at once",
        With(Terminal(2 * kMs), [](auto& p) { p.KeySince = true; }), t + 2 * kMs},
-      {"the last frame not yet taken: not begun, even for a key",
-       With(Terminal(0), [](auto& p) { p.Writing = true, p.KeySince = true; }), kNeverDue},
       {"window: a picture that stood, 4 ms after the last", Window(t - kMs),
        t + kQuickRefreshNanos},
       {"window: a change long after the last, once it stands", Window(t + 9 * kMs),

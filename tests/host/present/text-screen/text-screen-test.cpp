@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/double/test-double.h"
-#include "tests/render/picture-files.h"
+#include "tests/support/picture-files.h"
 #include "viewer/pictor.h"
 
 namespace {

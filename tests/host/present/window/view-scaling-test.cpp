@@ -43,4 +43,23 @@ TEST(ViewScaling, LetterboxKeepsTheAspectAndCentres) {
   }
 }
 
+TEST(ViewScaling, WholePlaceTakesTheWholeFactorThatFitsAWindowManagersSize) {
+  struct Case {
+    int width, height, windowWidth, windowHeight;
+    ViewRect place;
+  } cases[] = {
+      {512, 480, 1536, 1415, {256, 227, 1024, 960}},  // a frame took 25 rows from 3x: 2x
+      {640, 480, 1278, 960, {319, 240, 640, 480}},    // two columns short of twice
+      {512, 480, 1024, 960, {0, 0, 1024, 960}},
+      {640, 400, 636, 1000, {0, 301, 636, 397}},  // a tile narrower than the picture: a shrink
+  };
+  for (const Case& c : cases) {
+    const ViewRect got = WholePlace(c.width, c.height, c.windowWidth, c.windowHeight);
+    EXPECT_EQ(got.X, c.place.X) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(got.Y, c.place.Y) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(got.Width, c.place.Width) << c.windowWidth << "x" << c.windowHeight;
+    EXPECT_EQ(got.Height, c.place.Height) << c.windowWidth << "x" << c.windowHeight;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -38,6 +39,54 @@ TEST(WindowPixels, DrawLetterboxedFillsTheBarsAndTheRowsPaddingNotAtAll) {
                   layout);
   // Letterbox(2, 1, 5, 2) is 4 × 2 at column 0: no bar on the left, one column on the right.
   EXPECT_EQ(wide, (std::vector<uint32_t>{p, p, q, q, k, p, p, q, q, k}));
+}
+
+TEST(WindowPixels, AShrinkShowsEachPixelsMeanAndLosesNoLine) {
+  // A 4 × 1 picture in 2 × 1: each window pixel the rounded mean of two.
+  const std::vector<uint8_t> pair = {0, 0, 0, 255, 255, 255, /**/ 10, 20, 30, 11, 21, 31};
+  std::vector<uint32_t> two(2, 7);
+  DrawPlaced(pair.data(), 4, 1, reinterpret_cast<uint8_t*>(two.data()), 2 * 4, 2, 1,
+             ViewRect{0, 0, 2, 1}, PixelLayout{});
+  EXPECT_EQ(two, (std::vector<uint32_t>{0x808080, 0x0B151F}));
+
+  // One-pixel white lines every fourth row (then column) of a 512 × 480 picture, shrunk into
+  // 450 × 422 (the Letterbox of a window made small): a window pixel covers one or two of the
+  // picture's, so each line lights a window row (column) of its own, where the nearest pixel
+  // would drop some.
+  const int width = 512, height = 480, windowWidth = 450, windowHeight = 422;
+  const ViewRect place = Letterbox(width, height, windowWidth, windowHeight);
+  for (const bool across : {true, false}) {
+    std::vector<uint8_t> lines(static_cast<size_t>(width) * height * 3, 0);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (across ? y % 4 == 2 : x % 4 == 1) {
+          std::fill_n(&lines[(static_cast<size_t>(y) * width + x) * 3], 3, uint8_t{255});
+        }
+      }
+    }
+    std::vector<uint32_t> window(static_cast<size_t>(windowWidth) * windowHeight);
+    DrawPlaced(lines.data(), width, height, reinterpret_cast<uint8_t*>(window.data()),
+               windowWidth * 4, windowWidth, windowHeight, place, PixelLayout{});
+    int lit = 0;
+    const int count = across ? place.Height : place.Width;
+    for (int i = 0; i < count; ++i) {
+      const int x = place.X + (across ? place.Width / 2 : i);
+      const int y = place.Y + (across ? i : place.Height / 2);
+      lit += (window[static_cast<size_t>(y) * windowWidth + x] & 0xFF) >= 0x40;
+    }
+    EXPECT_EQ(lit, across ? height / 4 : width / 4) << (across ? "rows" : "columns");
+  }
+}
+
+TEST(WindowPixels, DrawPlacedPutsAWholeFactorWhereItIsTold) {
+  // A 1 × 1 picture at three times its size in a 4 × 3 window (a window manager's size), black
+  // beside it.
+  const std::vector<uint8_t> picture = {1, 2, 3};
+  std::vector<uint32_t> window(4 * 3, 7);
+  DrawPlaced(picture.data(), 1, 1, reinterpret_cast<uint8_t*>(window.data()), 4 * 4, 4, 3,
+             WholePlace(1, 1, 4, 3), PixelLayout{});
+  const uint32_t a = 0x010203;
+  EXPECT_EQ(window, (std::vector<uint32_t>{a, a, a, 0, a, a, a, 0, a, a, a, 0}));
 }
 
 }  // namespace

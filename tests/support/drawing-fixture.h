@@ -14,7 +14,7 @@
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/double/test-double.h"
-#include "tests/render/picture-files.h"
+#include "tests/support/picture-files.h"
 #include "tests/support/viewer-start.h"
 
 class Drawing : public ::testing::Test {

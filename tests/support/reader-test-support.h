@@ -1,6 +1,6 @@
 // What the reader and header tool tests share: the test data folder, files in memory and scratch
-// files on disk, a run of a whole reader contract through the test double, and PPM reference
-// pictures.
+// files on disk, a run of a whole reader contract through the test double, and the files' bytes
+// of file-bytes.h (Targa headers, PPM reference pictures).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include "readers/pxl-reader.h"
 #include "readers/raw-reader.h"
 #include "readers/targa-reader.h"
+#include "tests/support/file-bytes.h"
 #include "tests/support/viewer-start.h"
 
 namespace readers_test {
@@ -75,29 +76,11 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
-// Little-endian 16-bit values as file bytes.
-inline std::string Le16(std::initializer_list<uint16_t> values) {
-  std::string bytes;
-  for (const uint16_t v : values) {
-    bytes += char(v & 0xFF);
-    bytes += char(v >> 8);
-  }
-  return bytes;
-}
-
-struct TgaFields {
-  uint8_t IdLength = 0, MapType = 0, ImageType = 2;
-  uint16_t MapFirst = 0, MapLength = 0;
-  uint8_t MapEntrySize = 0;
-  uint16_t OriginX = 0, OriginY = 0, Width = 1, Height = 1;
-  uint8_t PixelDepth = 24, Descriptor = 0x20;
-};
-
-inline std::string TgaHeaderBytes(const TgaFields& f) {
-  return std::string{char(f.IdLength), char(f.MapType), char(f.ImageType)} +
-         Le16({f.MapFirst, f.MapLength}) + char(f.MapEntrySize) +
-         Le16({f.OriginX, f.OriginY, f.Width, f.Height}) + char(f.PixelDepth) + char(f.Descriptor);
-}
+using file_bytes::Le16;
+using file_bytes::PpmPicture;
+using file_bytes::ReadPpm;
+using file_bytes::TgaFields;
+using file_bytes::TgaHeaderBytes;
 
 struct Pixel {
   uint16_t X, Y;
@@ -217,24 +200,6 @@ inline Decoded DecodePxl(const std::string& path, Shown shown = {}) {
 
 inline std::string ShortRead(const std::string& path) {
   return "run-time I/O error 100 (read past end of file) on \"" + path + "\"\n";
-}
-
-// A binary PPM (P6) picture with its maximum value.
-struct PpmPicture {
-  int Width = 0, Height = 0, MaxValue = 0;
-  std::string Bytes;  // red, green, blue per pixel, rows top first
-};
-
-inline PpmPicture ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  PpmPicture picture;
-  std::string magic;
-  in >> magic >> picture.Width >> picture.Height >> picture.MaxValue;
-  in.get();  // the one white-space byte before the pixels
-  picture.Bytes.assign(std::istreambuf_iterator<char>(in), {});
-  EXPECT_EQ(magic, "P6") << path;
-  EXPECT_EQ(picture.Bytes.size(), size_t(3) * picture.Width * picture.Height) << path;
-  return picture;
 }
 
 }  // namespace readers_test

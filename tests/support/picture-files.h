@@ -26,6 +26,7 @@
 
 #include "display/display-modes.h"
 #include "machine/video-output.h"
+#include "tests/support/file-bytes.h"
 
 namespace pictures {
 
@@ -84,12 +85,13 @@ inline void PutWord(std::vector<uint8_t>& bytes, uint16_t word) {
 
 inline std::vector<uint8_t> TargaHeader(uint8_t type, uint16_t width, uint16_t height,
                                         uint8_t depth, bool topFirst) {
-  std::vector<uint8_t> bytes = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  PutWord(bytes, width);
-  PutWord(bytes, height);
-  bytes.push_back(depth);
-  bytes.push_back(topFirst ? 0x20 : 0x00);
-  return bytes;
+  const std::string header =
+      file_bytes::TgaHeaderBytes({.ImageType = type,
+                                  .Width = width,
+                                  .Height = height,
+                                  .PixelDepth = depth,
+                                  .Descriptor = uint8_t(topFirst ? 0x20 : 0)});
+  return std::vector<uint8_t>(header.begin(), header.end());
 }
 
 // Uncompressed true colour, 24 bits; the first stored byte of a pixel is the viewer's red.
@@ -172,16 +174,11 @@ inline Picture ReadTarga(const std::string& path) {
 }
 
 inline Picture ReadPpm(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int width = 0, height = 0, maximum = 0;
-  in >> magic >> width >> height >> maximum;
-  in.get();  // the one white-space byte before the pixels
-  Picture picture{uint16_t(width), uint16_t(height), {}};
-  for (int i = 0; i < width * height; ++i) {
-    char p[3] = {};
-    in.read(p, 3);
-    picture.Pixels.push_back({uint8_t(p[0]), uint8_t(p[1]), uint8_t(p[2])});
+  const file_bytes::PpmPicture ppm = file_bytes::ReadPpm(path);
+  Picture picture{uint16_t(ppm.Width), uint16_t(ppm.Height), {}};
+  for (size_t i = 0; i + 2 < ppm.Bytes.size(); i += 3) {
+    picture.Pixels.push_back(
+        {uint8_t(ppm.Bytes[i]), uint8_t(ppm.Bytes[i + 1]), uint8_t(ppm.Bytes[i + 2])});
   }
   return picture;
 }

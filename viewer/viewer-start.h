@@ -1,0 +1,12 @@
+// The viewer's start-up and its first drawing, one sequence for every program that draws a file
+// as the viewer does (the viewer itself, the thumbnailer and whatever else shows the board's first
+// picture) and for the tests:
+//
+//   StartViewer()          the start-up steps in their order: InitDisplay, the console (the
+//                          platform's own), StartProgramIdentity, ResetViewState
+//   DrawFirstPicture()     the board in mode 4, its screen cleared, the first drawing of the
+//                          selected file (RenderImage), which settles the shown window
+#pragma once
+
+void StartViewer();
+void DrawFirstPicture();
