@@ -380,8 +380,13 @@ def stop_in_mid_frame(x, name, pictor, work):
         for turn in range(3):
             x.keys(window, "r", "ctrl+z")
             shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
-            runs.wait_until(lambda: shell_screen(turn + 1), runs.PICTURE_WAIT,
-                         "%s: the shell after Ctrl-Z %d" % (name, turn + 1), interval=0.3)
+            deadline = time.monotonic() + runs.PICTURE_WAIT
+            while not shell_screen(turn + 1):
+                if time.monotonic() > deadline:
+                    tail = (screen_text() or "").rstrip().splitlines()[-6:]
+                    runs.fail("%s: the shell after Ctrl-Z %d; the screen ends %r" %
+                              (name, turn + 1, tail))
+                time.sleep(0.3)
             runs.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
                 x.screenshot("root")), runs.PICTURE_WAIT,
                 "%s: the picture gone from the shell's screen after Ctrl-Z %d" %
