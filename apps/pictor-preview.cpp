@@ -9,7 +9,9 @@
 // of the screen where given and standard output is a terminal, else where the output goes on.
 // The graphics are the best the environment names, chosen as the viewer chooses them but
 // without asking the terminal, whose answers would reach the file manager as keys: kitty's with
-// our image id, iTerm2's, sixels, else symbols in colour (PICTOR_GRAPHICS chooses). The main
+// our image id, iTerm2's, sixels, else symbols in colour (PICTOR_GRAPHICS chooses). Inside tmux,
+// where the picture is placed on a terminal, tmux is asked whether it passes kitty's graphics on
+// to a kitty terminal outside, as the viewer asks it; else tmux gets symbols. The main
 // screen, no raw mode, no key read: the terminal's settings are never touched. Without WIDTH
 // and HEIGHT, fzf's FZF_PREVIEW_COLUMNS and FZF_PREVIEW_LINES, else the terminal's size.
 // --256-colours keeps symbols to the 256 colours, for a file manager that reads no others in
@@ -34,6 +36,7 @@
 
 #include "common/file-selection.h"
 #include "common/view-state.h"
+#include "host/linux/tmux-query.h"
 #include "host/present/console/console-text.h"
 #include "host/present/png/png-encoder.h"
 #include "host/present/terminal/chafa-library.h"
@@ -91,8 +94,12 @@ bool TerminalSize(winsize& size) {
 }
 
 // The choice the viewer makes from the environment, with no answers: kitty, which the
-// environment alone decides, needs no libchafa; the others read its terminal database.
-Graphics ChooseFromEnvironment(bool& directColour) {
+// environment alone decides, needs no libchafa; the others read its terminal database. Inside
+// tmux, where the picture can be placed on the terminal outside (askTmux), tmux is asked, as the
+// viewer asks it, whether it passes kitty's graphics on to a kitty terminal; pane says where
+// the pane stands there.
+Graphics ChooseFromEnvironment(bool askTmux, bool& directColour, bool& throughTmux,
+                               TmuxPane& pane) {
   const TerminalEnvironment environment = ReadTerminalEnvironment();
   TerminalFacts facts = EnvironmentFacts(environment);
   if (facts.Asked == Graphics::None && !environment.Asked.empty()) {
@@ -101,13 +108,24 @@ Graphics ChooseFromEnvironment(bool& directColour) {
                  "choosing from the environment\n",
                  Shown(std::string(environment.Asked.substr(0, 255))).c_str());
   }
+  throughTmux = false;
+  if (askTmux && environment.InTmux &&
+      (facts.Asked == Graphics::None || facts.Asked == Graphics::Kitty) && AskTmux(pane) &&
+      pane.Passthrough && (pane.KittyOutside || environment.KittyWindow)) {
+    facts.PassthroughKitty = true;
+  }
   AddNamedGraphics(environment, nullptr, facts, directColour);
-  if (ChooseGraphics(facts) == Graphics::Kitty) return Graphics::Kitty;
+  if (ChooseGraphics(facts) == Graphics::Kitty) {
+    throughTmux = facts.PassthroughKitty;
+    return Graphics::Kitty;
+  }
   ChafaTermInfo* known =
       LoadChafa() ? Cf.term_db_detect(Cf.term_db_get_default(), environ) : nullptr;
   AddNamedGraphics(environment, known, facts, directColour);
   if (known != nullptr) Cf.term_info_unref(known);
-  return ChooseGraphics(facts);
+  const Graphics form = ChooseGraphics(facts);
+  throughTmux = form == Graphics::Kitty && facts.PassthroughKitty;
+  return form;
 }
 
 bool WriteAll(std::string_view bytes) {
@@ -157,10 +175,13 @@ int main(int argc, char** argv) {
       UsageError("a file, its pane's size and place");
     }
   }
+  TmuxPane pane;
   if (clear) {
     if (count != 0) UsageError("--clear takes no file");
-    bool directColour = false;
-    return WriteAll(ClearPreview(ChooseFromEnvironment(directColour))) ? 0 : 1;
+    bool directColour = false, throughTmux = false;
+    const Graphics form =
+        ChooseFromEnvironment(isatty(STDOUT_FILENO) == 1, directColour, throughTmux, pane);
+    return WriteAll(ClearPreview(form, throughTmux)) ? 0 : 1;
   }
   if (count != 1 && count != 3 && count != 5) UsageError("a file, its pane's size and place");
 
@@ -195,7 +216,15 @@ int main(int argc, char** argv) {
   }
 
   FrameStyle style;
-  style.Form = ChooseFromEnvironment(style.DirectColour);
+  style.Form = ChooseFromEnvironment(place.Left >= 0, style.DirectColour, place.ThroughTmux, pane);
+  if (place.ThroughTmux) {
+    place.Left += pane.Left;
+    place.Top += pane.Top;
+    if (pane.CellWidth > 0 && pane.CellHeight > 0) {
+      place.CellWidth = pane.CellWidth;
+      place.CellHeight = pane.CellHeight;
+    }
+  }
   if (style.Form == Graphics::None) style.Form = Graphics::Symbols;  // TERM unset or dumb
   if (palette) style.DirectColour = false;
   std::setlocale(LC_CTYPE, "");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -34,6 +35,26 @@ TerminalState terminal;
 // Set by SuspendTerminal, which runs in a signal handler.
 volatile sig_atomic_t suspended = 0;
 volatile sig_atomic_t alternateBeforeStop = 0;
+// Keys typed before a stop that the program had not read yet (R, then at once Ctrl-Z): taken
+// from the terminal by the stop, so that they reach neither the shell nor oblivion, and read
+// after the continue.
+uint8_t keysBeforeStop[256];
+std::atomic<size_t> keysBeforeStopLength{0};
+
+// Async-signal-safe: what standard input holds now, without waiting.
+void KeepKeysBeforeStop() {
+  for (;;) {
+    int waiting = 0;
+    const size_t have = keysBeforeStopLength;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) return;
+    const size_t room = sizeof keysBeforeStop - have;
+    if (room == 0) return;
+    const ssize_t got =
+        read(STDIN_FILENO, keysBeforeStop + have, std::min(room, static_cast<size_t>(waiting)));
+    if (got <= 0) return;
+    keysBeforeStopLength = have + static_cast<size_t>(got);
+  }
+}
 
 bool SameTerminal(int a, int b) {
   struct stat first, second;
@@ -103,6 +124,10 @@ void EnterRawKeyboard() {
   terminal.raw = terminal.saved;
   // ISIG stays on: Ctrl-C still raises SIGINT, Ctrl-Z SIGTSTP. Output processing stays on, too.
   terminal.raw.c_lflag &= ~(ICANON | ECHO | IEXTEN);
+  // Ctrl-Z or Ctrl-C would otherwise have the terminal discard what waits in both directions:
+  // keys typed just before it (R, then at once Ctrl-Z) and the part of a frame it had not
+  // passed on yet, which the end of a frame cut off counts as sent.
+  terminal.raw.c_lflag |= NOFLSH;
   terminal.raw.c_iflag &= ~(IXON | ICRNL | INLCR);
   terminal.raw.c_cc[VMIN] = 1;
   terminal.raw.c_cc[VTIME] = 0;
@@ -140,6 +165,7 @@ void SuspendTerminal() {
   alternateBeforeStop = terminal.alternate.exchange(false) ? 1 : 0;
   if (alternateBeforeStop) WriteToTerminal(terminal.pictureFd, kLeaveAlternate);
   if (terminal.rawSaved && terminal.rawOn.exchange(false)) {
+    KeepKeysBeforeStop();
     tcflush(STDIN_FILENO, TCIFLUSH);
     SetSettings(terminal.saved);
   }
@@ -174,8 +200,17 @@ void KeepTypedAhead(const uint8_t* bytes, size_t length) {
 }
 
 size_t TakeTypedAhead(uint8_t* into, size_t room) {
-  const size_t count = std::min(room, terminal.typedAhead.size());
+  size_t count = std::min(room, terminal.typedAhead.size());
   std::memcpy(into, terminal.typedAhead.data(), count);
   terminal.typedAhead.erase(0, count);
+  // The keys a stop kept, once the program runs in the foreground again.
+  const size_t kept = suspended ? 0 : keysBeforeStopLength.load();
+  if (kept > 0 && count < room) {
+    const size_t more = std::min(room - count, kept);
+    std::memcpy(into + count, keysBeforeStop, more);
+    std::memmove(keysBeforeStop, keysBeforeStop + more, kept - more);
+    keysBeforeStopLength = kept - more;
+    count += more;
+  }
   return count;
 }

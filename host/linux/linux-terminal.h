@@ -35,7 +35,8 @@ bool TerminalSuspended();
 // a signal handler may call it.
 void WriteToTerminal(int fd, std::string_view bytes);
 
-// Bytes that arrived on the keyboard's terminal while its answers were awaited: they are keys,
-// and the keyboard takes them before it reads anything more.
+// Bytes that arrived on the keyboard's terminal while its answers were awaited, and those that
+// a stop found unread: they are keys, and the keyboard takes them before it reads anything
+// more (a stop's after the continue).
 void KeepTypedAhead(const uint8_t* bytes, size_t length);
 size_t TakeTypedAhead(uint8_t* into, size_t room);

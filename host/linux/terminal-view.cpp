@@ -54,6 +54,7 @@ struct TerminalViewState {
   // the outside signals are held back, read by their handlers.
   std::string deleteImages;
   std::string erase;
+  bool shown = false;  // a show has been made since the view opened
 };
 TerminalViewState view;
 
@@ -210,6 +211,7 @@ bool OpenTerminalView() {
     view.deleteImages = deleteImages;
   }
   view.erase.clear();
+  view.shown = false;
   view.frameFd = OpenFrameFd(view.fd);
   struct sigaction action = {};
   action.sa_handler = OnResize;
@@ -238,12 +240,18 @@ void ShowOnTerminal(const uint8_t* rgb, int width, int height) {
   view.bytes.clear();
   if (resized != 0 || continued != 0 || width != view.encoder.PictureWidth ||
       height != view.encoder.PictureHeight) {
+    // The alternate screen is new at the first show and after a continue; a resize may have
+    // moved what stood on it; a picture of another size leaves the old one's cells. A terminal
+    // without an alternate screen so keeps the user's text beside the picture.
+    const bool fresh = !view.shown || continued != 0;
+    const bool clear = resized != 0 && !fresh;
+    if (view.kittyImages) view.bytes += view.deleteImages;
+    if (!fresh) view.bytes += clear ? std::string("\x1b[0m\x1b[2J") : view.erase;
     resized = 0;
     continued = 0;
     Layout(width, height);
-    if (view.kittyImages) view.bytes += view.deleteImages;
-    view.bytes += "\x1b[0m\x1b[2J";
   }
+  view.shown = true;
   if (view.encoder.Ready) AppendFrame(rgb);
   if (!view.bytes.empty()) WriteOut(before);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);

@@ -5,25 +5,21 @@
 #include <string_view>
 #include <vector>
 
+#include "host/present/terminal/kitty-image.h"
+#include "host/present/terminal/tmux-passthrough.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
 
 namespace {
 // The cell size pixel graphics are made for where the terminal tells none, as the terminal view
 // takes it.
 constexpr int kGuessedCellWidth = 10, kGuessedCellHeight = 20;
+constexpr char kSaveCursor[] = "\0337";  // ESC 7 and ESC 8, which every terminal knows
+constexpr char kRestoreCursor[] = "\0338";
 
 void AppendCursorTo(int line, int column, std::string& out) {
   char move[32];
   std::snprintf(move, sizeof move, "\x1b[%d;%dH", line + 1, column + 1);
   out += move;
-}
-
-// The kitty commands' first key list gets the previewer's image id.
-void MarkKittyImage(std::string& commands, size_t from) {
-  constexpr std::string_view kStart = "\x1b_G";
-  const size_t at = commands.find(kStart, from);
-  if (at == std::string::npos) return;
-  commands.insert(at + kStart.size(), "i=" + std::to_string(kPreviewImageId) + ",");
 }
 
 // A picture larger than the pane's pixels goes to kitty's encoder, our own, at the pane's size
@@ -36,6 +32,10 @@ RgbPicture FittedToPixels(const RgbPicture& picture, int width, int height) {
   return ScaleDownArea(picture, fitWidth, fitHeight);
 }
 }  // namespace
+
+uint32_t PreviewImageId() {
+  return KittyImageId(0);
+}
 
 bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const PreviewPlace& place,
                     char** environment, std::string& out) {
@@ -60,8 +60,10 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
   geometry.Rows = rows;
   geometry.CellWidth = place.CellWidth;
   geometry.CellHeight = place.CellHeight;
+  FrameStyle ours = style;
+  ours.KittyId = PreviewImageId();
   FrameEncoder encoder;
-  if (!SetUpFrameEncoder(encoder, style, geometry, environment)) return false;
+  if (!SetUpFrameEncoder(encoder, ours, geometry, environment)) return false;
   std::string image;
   std::vector<std::string> lines;
   EncodeFrame(encoder, shown.Rgb.data(), image, lines);
@@ -69,15 +71,16 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
   DropFrameEncoder(encoder);
 
   const bool placed = place.Left >= 0 && place.Top >= 0;
-  if (placed)
-    out +=
-        "\x1b"
-        "7";
+  if (style.Form == Graphics::Kitty && place.ThroughTmux && placed) {
+    std::string lead;
+    AppendCursorTo(place.Top, place.Left, lead);
+    AppendPassthrough(image, lead, out);
+    return true;
+  }
+  if (placed) out += kSaveCursor;
   if (pixels) {
     if (placed) AppendCursorTo(place.Top, place.Left, out);
-    const size_t start = out.size();
     out += image;
-    if (style.Form == Graphics::Kitty) MarkKittyImage(out, start);
     // Unplaced, the cursor goes on below the image: kitty's stays where it was (C=1).
     if (!placed) out += style.Form == Graphics::Kitty ? std::string(size_t(imageRows), '\n') : "\n";
   } else {
@@ -88,14 +91,16 @@ bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const Pr
       if (!placed) out += '\n';
     }
   }
-  if (placed)
-    out +=
-        "\x1b"
-        "8";
+  if (placed) out += kRestoreCursor;
   return true;
 }
 
-std::string ClearPreview(Graphics form) {
+std::string ClearPreview(Graphics form, bool throughTmux) {
   if (form != Graphics::Kitty) return {};
-  return "\x1b_Ga=d,d=I,i=" + std::to_string(kPreviewImageId) + ",q=2\x1b\\";
+  std::string remove;
+  AppendKittyDelete(PreviewImageId(), remove);
+  if (!throughTmux) return remove;
+  std::string out;
+  AppendPassthrough(remove, "", out);
+  return out;
 }

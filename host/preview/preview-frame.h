@@ -10,12 +10,19 @@
 //                      delete of its id; nothing for the other forms, whose cells the file
 //                      manager draws over
 //
+// Through tmux (ThroughTmux), kitty's commands go to the terminal outside in tmux's passthrough
+// (tmux-passthrough.h), each string led by the move to Left, Top of that terminal, where the
+// pane's cell stands; the delete goes the same way.
+//
 // Placed at (Left, Top), the cursor is saved first and given back after (ESC 7 … ESC 8), so the
 // file manager's own drawing goes on where it was; unplaced, the picture is printed where the
 // cursor stands, a line of symbols or a pixel image followed by a line end, as a program's
-// output in a pipe or a pane. Every kitty image carries kPreviewImageId, so that a new preview
+// output in a pipe or a pane. Every kitty image carries PreviewImageId, so that a new preview
 // replaces the last one and ClearPreview removes only it; it asks for no answer (q=2), which a
 // file manager would take for keys.
+//
+//   PreviewImageId     the previewer's kitty image id: the program's own range's number 0
+//                      (kitty-image.h), which no viewer's process id gives
 #pragma once
 
 #include <cstdint>
@@ -24,7 +31,7 @@
 #include "host/present/rgb-picture.h"
 #include "host/present/terminal/terminal-frames.h"
 
-inline constexpr uint32_t kPreviewImageId = 0x70766977;  // "pviw"
+uint32_t PreviewImageId();
 
 struct PreviewPlace {
   int Columns = 0;  // the pane's size in cells
@@ -33,8 +40,9 @@ struct PreviewPlace {
   int Top = -1;
   int CellWidth = 0;  // a cell's size in pixels; 0 when unknown
   int CellHeight = 0;
+  bool ThroughTmux = false;  // kitty's image to the terminal outside tmux, at Left, Top there
 };
 
 bool ComposePreview(const RgbPicture& picture, const FrameStyle& style, const PreviewPlace& place,
                     char** environment, std::string& out);
-std::string ClearPreview(Graphics form);
+std::string ClearPreview(Graphics form, bool throughTmux = false);

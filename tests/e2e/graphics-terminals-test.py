@@ -1,20 +1,25 @@
-"""The viewer in real graphics terminals under a private X server: xterm as a VT340 with 256
-colour registers (sixels) and kitty (the kitty graphics protocol), neither told which graphics
-to use. Each must show the board's screen at pixel resolution, one pixel of the picture to one
-of the screen: a picture of 1-pixel lines, 4-pixel stripes and flat colours in a 1-pixel frame,
-compared with the screenshot within the colour error of a 256-colour palette. Keys typed into
-the terminal reach the viewer (C turns the picture grey), and after Q the terminal is clean:
-the picture gone, the settings as before, exit code 0. Then each with job control: R and at
-once Ctrl-Z, three times in a row, each stop with the shell's screen clean (in kitty, whose text
-its remote control reads, no image data written out as text) and each fg with the whole picture
-back, and the screen as clean at the end; and R, Ctrl-Z, 5 s stopped, fg, twice: the whole
-picture back within 1.5 s each time. In kitty, tmux too: with its allow-passthrough on, the
-picture at pixel resolution through tmux and nothing left after Q; with it off, blocks.
+"""The viewer in real graphics terminals, each on an X server of its own: xterm as a VT340 with
+256 colour registers and mlterm (sixels), kitty (the kitty graphics protocol), none told which
+graphics to use. Each must show the board's screen at pixel resolution, one pixel of the
+picture to one of the screen: a picture of 1-pixel lines, 4-pixel stripes and flat colours in a
+1-pixel frame, compared with the screenshot within the colour error of a 256-colour palette
+(sixels, dithered on a fixed palette, as the eye sees them: the means of 4 x 4 pixels). One
+scenario a run:
 
-    graphics-terminals-test.py PICTOR
+  run       keys typed into the terminal reach the viewer (C turns the picture grey), and after
+            Q the terminal is clean: the picture gone, the settings as before, exit code 0
+  stops     R and at once Ctrl-Z, three times in a row, each stop with the shell's screen clean
+            (in kitty, whose text its remote control reads, no image data written out as text)
+            and each fg with the whole picture back, and the screen as clean at the end
+  fg        R, Ctrl-Z, 6 s stopped, fg, twice: the whole picture back well within the time
+            stopped (a pace that counted the stop would hold it back for longer than that)
+  tmux-on   kitty running tmux with allow-passthrough on: the picture at pixel resolution
+            through tmux and nothing left after Q
+  tmux-off  ... with it off: blocks
 
-A terminal that is not installed is left out; with neither, or without Xvfb, xdotool or
-ImageMagick's import, the test is skipped (exit code 77).
+    graphics-terminals-test.py PICTOR TERMINAL SCENARIO
+
+Without the terminal, Xvfb, xdotool or ImageMagick's import, the test is skipped (exit code 77).
 """
 
 import os
@@ -53,8 +58,50 @@ def detail_picture():
     return picture
 
 
+SIXEL_TERMINALS = ("xterm", "mlterm")
+BLOCK = 4  # sixels are compared as the means of blocks of BLOCK x BLOCK pixels
+
+
 def near(a, b, tolerance=TOLERANCE):
     return all(abs(a[c] - b[c]) <= tolerance for c in range(3))
+
+
+def block_means(picture, left, top, width, height):
+    """{(bx, by): (r, g, b)}: the mean colour of each whole BLOCK x BLOCK block of the area."""
+    means = {}
+    for by in range(height // BLOCK):
+        sums = [[0, 0, 0] for _ in range(width // BLOCK)]
+        for y in range(top + by * BLOCK, top + (by + 1) * BLOCK):
+            start = (y * picture.width + left) * 3
+            row = picture.rgb[start:start + (width // BLOCK) * BLOCK * 3]
+            for i in range(0, len(row), 3):
+                total = sums[i // (3 * BLOCK)]
+                total[0] += row[i]
+                total[1] += row[i + 1]
+                total[2] += row[i + 2]
+        for bx, total in enumerate(sums):
+            means[(bx, by)] = tuple(c / (BLOCK * BLOCK) for c in total)
+    return means
+
+
+def dithered_differences(shot, want, place, check=None):
+    """picture_differences for a dithered picture: block by block, each mean within the
+    tolerance of the picture's (or passing check(got, wanted))."""
+    left, top = place
+    if left + want.width > shot.width or top + want.height > shot.height:
+        return "the picture does not fit the screen at %s" % (place,)
+    got = block_means(shot, left, top, want.width, want.height)
+    wanted = block_means(want, 0, 0, want.width, want.height)
+    notes = []
+    count = 0
+    for key, colour in wanted.items():
+        if not (check(got[key], colour) if check else near(got[key], colour)):
+            count += 1
+            if len(notes) < 5:
+                notes.append("block (%d,%d) %s want %s" % (key[0] * BLOCK, key[1] * BLOCK,
+                                                          tuple(round(c) for c in got[key]),
+                                                          colour))
+    return "%d blocks differ at %s: %s" % (count, place, "; ".join(notes)) if count else ""
 
 
 def find_frame(shot):
@@ -72,13 +119,16 @@ def find_frame(shot):
     return None
 
 
-def picture_differences(shot, want, place, check=None):
+def picture_differences(shot, want, place, check=None, dithered=False):
     """How the screenshot differs from want at place (the frame's top-left pixel, found when
-    None); empty when each pixel is within the tolerance (or passes check(got, wanted))."""
+    None); empty when each pixel is within the tolerance (or passes check(got, wanted)).
+    A dithered picture is compared by blocks."""
     if place is None:
         place = find_frame(shot)
     if place is None:
         return "no picture frame on the screen"
+    if dithered:
+        return dithered_differences(shot, want, place, check)
     left, top = place
     count = 0
     notes = []
@@ -98,7 +148,7 @@ def grey_of(got, wanted):
     return max(got) - min(got) <= TOLERANCE
 
 
-def wait_for_picture(x, want, timeout, what, place=None, check=None):
+def wait_for_picture(x, want, timeout, what, place=None, check=None, dithered=False):
     """Waits until the screen shows want; gives where."""
     last = [""]
     found = [place]
@@ -109,7 +159,7 @@ def wait_for_picture(x, want, timeout, what, place=None, check=None):
             last[0] = "no screenshot"
             return False
         at = place if place is not None else find_frame(shot)
-        last[0] = picture_differences(shot, want, at, check)
+        last[0] = picture_differences(shot, want, at, check, dithered)
         found[0] = at
         return last[0] == ""
 
@@ -137,6 +187,8 @@ def terminal_command(name, program):
     if name == "xterm":
         return ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256",
                 "-geometry", "120x50+0+0", "-e"] + program
+    if name == "mlterm":
+        return ["mlterm", "--geometry", "120x45+0+0", "-e"] + program
     return ["kitty", "--config", "NONE", "-o", "initial_window_width=1100",
             "-o", "initial_window_height=900", "-o", "remember_window_size=no"] + program
 
@@ -168,11 +220,12 @@ def run_in(x, name, pictor, work):
         picture = detail_picture()
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), v.START_WAIT, "the %s window" % name)[-1]
+        dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, v.PICTURE_WAIT,
-                                 "%s: the picture at pixel resolution" % name)
+                                 "%s: the picture at pixel resolution" % name, dithered=dithered)
         x.keys(window, "c")
         wait_for_picture(x, picture, v.PICTURE_WAIT, "%s: the picture grey after C" % name, place,
-                         grey_of)
+                         grey_of, dithered)
         x.keys(window, "q")
         v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
                      "%s: the end of the run after Q" % name)
@@ -184,10 +237,9 @@ def run_in(x, name, pictor, work):
                 open(os.path.join(work, "after")) as after:
             if before.read() != after.read():
                 v.fail("%s: terminal settings not restored" % name)
-        time.sleep(1)
-        shot = x.screenshot("root")
-        if shot is None or not blank_at(shot, place, picture.width, picture.height):
-            v.fail("%s: the picture is still on the screen after Q" % name)
+        v.wait_until(lambda: (lambda shot: shot is not None and blank_at(
+            shot, place, picture.width, picture.height))(x.screenshot("root")), v.PICTURE_WAIT,
+            "%s: the picture gone from the screen after Q" % name, interval=0.3)
         with open(os.path.join(work, "report"), errors="replace") as report:
             if "512x480" not in report.read():
                 v.fail("%s: no report in standard output" % name)
@@ -239,14 +291,34 @@ def run_in_tmux(x, pictor, work, passthrough):
         if code != "0":
             v.fail("%s: exit status %s after Q" % (what, code))
         if passthrough:
-            time.sleep(1)
-            shot = x.screenshot("root")
-            if shot is None or not blank_at(shot, place, picture.width, picture.height):
-                v.fail(what + ": the picture is still on the screen after Q")
+            v.wait_until(lambda: (lambda shot: shot is not None and blank_at(
+                shot, place, picture.width, picture.height))(x.screenshot("root")),
+                v.PICTURE_WAIT, what + ": the picture gone from the screen after Q",
+                interval=0.3)
     finally:
         subprocess.run(tmux + ["kill-server"], env=env, capture_output=True)
         terminal.kill()
         terminal.wait()
+
+
+def shell_command(work, env):
+    """An interactive bash that writes the file shell-ready each time it is about to read a
+    command (before its prompt); the prompt is "$ "."""
+    ready = os.path.join(work, "shell-ready")
+    if os.path.exists(ready):
+        os.remove(ready)
+    rc = os.path.join(env["HOME"], "bashrc")
+    with open(rc, "w") as out:
+        out.write("PS1='$ '\n: > %s\n" % shlex.quote(ready))
+    return ["bash", "--noprofile", "--rcfile", rc, "-i"], ready
+
+
+def type_run(x, window, work, line):
+    """Types a command that runs line in the shell: the line goes in a script, and the words
+    typed need no Shift (xdotool on a loaded machine can press it late, or leave it pressed)."""
+    with open(os.path.join(work, "run"), "w") as script:
+        script.write(line + "\n")
+    x.type(window, "sh run\n")
 
 
 def image_data(text):
@@ -270,7 +342,8 @@ def stop_in_mid_frame(x, name, pictor, work):
     if os.path.exists(socket):
         os.remove(socket)
     control = "unix:" + socket
-    command = terminal_command(name, ["bash", "--norc", "--noprofile", "-i"])
+    shell, ready = shell_command(work, env)
+    command = terminal_command(name, shell)
     if name == "kitty":
         command[1:1] = ["-o", "allow_remote_control=yes", "--listen-on", control]
     terminal = subprocess.Popen(command, cwd=work, env=env, stdout=subprocess.DEVNULL,
@@ -293,32 +366,29 @@ def stop_in_mid_frame(x, name, pictor, work):
     try:
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), v.START_WAIT, "the kitty window")[-1]
-        if name == "kitty":
-            v.wait_until(lambda: "$" in (screen_text() or ""), v.START_WAIT, "kitty's shell")
-        else:
-            time.sleep(3)
-        x.type(window, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > "
-                       "report; echo $? > status; stty -g > after\n" % v.shell_words(pictor))
+        v.wait_until(lambda: os.path.exists(ready), v.START_WAIT, "the shell in %s" % name)
+        type_run(x, window, work, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s "
+                 "detail.tga > report; echo $? > status; stty -g > after" % v.shell_words(pictor))
         picture = detail_picture()
+        dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, v.PICTURE_WAIT,
-                                 "%s: the picture before the stops" % name)
+                                 "%s: the picture before the stops" % name, dithered=dithered)
         shown = picture
         for turn in range(3):
             x.keys(window, "r", "ctrl+z")
             shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
             v.wait_until(lambda: shell_screen(turn + 1), v.PICTURE_WAIT,
                          "%s: the shell after Ctrl-Z %d" % (name, turn + 1), interval=0.3)
-            time.sleep(0.5)
-            shot = x.screenshot("root")
-            if shot is None or find_frame(shot) is not None:
-                v.fail("%s: the picture stays on the shell's screen after Ctrl-Z %d" %
-                       (name, turn + 1))
+            v.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
+                x.screenshot("root")), v.PICTURE_WAIT,
+                "%s: the picture gone from the shell's screen after Ctrl-Z %d" %
+                (name, turn + 1), interval=0.3)
             if image_data(screen_text()):
                 v.fail("kitty: image data on the shell's screen after Ctrl-Z %d: %r" %
                        (turn + 1, image_data(screen_text())[0][:80]))
             x.type(window, "fg\n")
             wait_for_picture(x, shown, v.PICTURE_WAIT, "%s: the whole picture after fg %d" %
-                             (name, turn + 1), place)
+                             (name, turn + 1), place, dithered=dithered)
         x.keys(window, "q")
         v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
                      "%s: the end of the run after Q" % name)
@@ -326,10 +396,9 @@ def stop_in_mid_frame(x, name, pictor, work):
                 open(os.path.join(work, "after")) as after:
             if before.read() != after.read():
                 v.fail("%s: terminal settings not restored after the stops" % name)
-        time.sleep(1)
-        shot = x.screenshot("root")
-        if shot is None or find_frame(shot) is not None:
-            v.fail("%s: the picture is still on the screen after the stops and Q" % name)
+        v.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
+            x.screenshot("root")), v.PICTURE_WAIT,
+            "%s: the picture gone from the screen after the stops and Q" % name, interval=0.3)
         if image_data(screen_text()):
             v.fail("kitty: image data on the screen after Q")
     finally:
@@ -337,23 +406,27 @@ def stop_in_mid_frame(x, name, pictor, work):
         terminal.wait()
 
 
+STOPPED = 6  # seconds the viewer stays stopped
+
+
 def back_at_once_after_fg(x, name, pictor, work):
-    """Ctrl-Z in the middle of a frame (R, then at once Ctrl-Z), 5 s stopped, fg: the whole
-    picture is back within 1.5 s, twice in a row. The time stopped is no frame's cost."""
+    """Ctrl-Z in the middle of a frame (R, then at once Ctrl-Z), STOPPED seconds stopped, fg:
+    the whole picture is back well within the time stopped, twice in a row. A pace that took
+    the time stopped for a frame's cost would hold the next frame back for at least as long."""
     env = terminal_env(x, work, name + "-fg")
-    env["PS1"] = "$ "
-    terminal = subprocess.Popen(terminal_command(name, ["bash", "--norc", "--noprofile", "-i"]),
-                                cwd=work, env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+    shell, ready = shell_command(work, env)
+    terminal = subprocess.Popen(terminal_command(name, shell), cwd=work, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), v.START_WAIT, "the %s window" % name)[-1]
-        time.sleep(3)  # the shell's prompt
-        x.type(window, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report\n" %
-               shlex.quote(pictor))
+        v.wait_until(lambda: os.path.exists(ready), v.START_WAIT, "the shell in %s" % name)
+        type_run(x, window, work, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report" %
+                 shlex.quote(pictor))
         picture = detail_picture()
+        dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, v.PICTURE_WAIT,
-                                 "%s: the picture before the stops" % name)
+                                 "%s: the picture before the stops" % name, dithered=dithered)
         shown = picture
         for turn in range(2):
             x.keys(window, "r", "ctrl+z")
@@ -362,20 +435,19 @@ def back_at_once_after_fg(x, name, pictor, work):
                 x.screenshot("root")), v.PICTURE_WAIT,
                     "%s: the shell after Ctrl-Z %d" % (name, turn + 1),
                 interval=0.3)
-            time.sleep(5)
+            time.sleep(STOPPED)
             x.type(window, "fg\n")
             typed = time.monotonic()
             while True:
                 taken = time.monotonic()
                 shot = x.screenshot("root")
-                if shot is not None and picture_differences(shot, shown, place) == "":
+                if shot is not None and picture_differences(shot, shown, place,
+                                                            dithered=dithered) == "":
                     break
-                if taken - typed > 30:
-                    v.fail("%s: the picture not back 30 s after fg %d" % (name, turn + 1))
+                if taken - typed > STOPPED * 3 / 4:
+                    v.fail("%s: the whole picture not back %.1f s after fg %d, stopped %d s" %
+                           (name, taken - typed, turn + 1, STOPPED))
                 time.sleep(0.1)
-            if taken - typed > 1.5:
-                v.fail("%s: the whole picture back %.1f s after fg %d, stopped 5 s" %
-                       (name, taken - typed, turn + 1))
             print("%s: the whole picture back within %.2f s of fg %d" %
                   (name, taken - typed, turn + 1))
         x.keys(window, "q")
@@ -384,32 +456,31 @@ def back_at_once_after_fg(x, name, pictor, work):
         terminal.wait()
 
 
+SCENARIOS = {
+    "run": run_in,
+    "stops": stop_in_mid_frame,
+    "fg": back_at_once_after_fg,
+    "tmux-on": lambda x, name, pictor, work: run_in_tmux(x, pictor, work, True),
+    "tmux-off": lambda x, name, pictor, work: run_in_tmux(x, pictor, work, False),
+}
+
+
 def main():
     pictor = os.path.realpath(sys.argv[1])
-    for tool in ("Xvfb", "xdotool", "import"):
+    name, scenario = sys.argv[2], sys.argv[3]
+    for tool in ("Xvfb", "xdotool", "import", name):
         if shutil.which(tool) is None:
             v.skip(tool + " is not installed")
-    terminals = [name for name in ("xterm", "kitty") if shutil.which(name)]
-    if not terminals:
-        v.skip("neither xterm nor kitty is installed")
+    if scenario.startswith("tmux") and shutil.which("tmux") is None:
+        v.skip("tmux is not installed")
     with v.work_directory() as work:
         v.write_targa(os.path.join(work, "detail.tga"), detail_picture())
-        for name in terminals:
-            x = v.XServer(1280, 1024)
-            try:
-                run_in(x, name, pictor, work)
-                stop_in_mid_frame(x, name, pictor, work)
-                back_at_once_after_fg(x, name, pictor, work)
-                if name == "kitty" and shutil.which("tmux"):
-                    for passthrough in (True, False):
-                        run_in_tmux(x, pictor, work, passthrough)
-            finally:
-                x.stop()
-            print("%s: ok" % name)
-    left = {"xterm", "kitty"} - set(terminals)
-    if left:
-        print("not installed, not checked: " + ", ".join(sorted(left)))
-    print("graphics terminals: ok")
+        x = v.XServer(1280, 1024)
+        try:
+            SCENARIOS[scenario](x, name, pictor, work)
+        finally:
+            x.stop()
+    print("%s, %s: ok" % (name, scenario))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 #include "host/present/terminal/key-sequences.h"
 
+#include <algorithm>
+
 #include "host/present/console/pc-keys.h"
 
 namespace {
@@ -120,8 +122,9 @@ size_t DecodeKeyBytes(const uint8_t* bytes, size_t length, bool flush,
     uint8_t scan = 0;
     if (bytes[end] == '~') {
       int number = 0;
+      // Capped: no key has a number of more than two digits, and a long one must not overflow.
       for (size_t i = at + 2; i < end && bytes[i] >= '0' && bytes[i] <= '9'; ++i) {
-        number = number * 10 + (bytes[i] - '0');
+        number = std::min(number * 10 + (bytes[i] - '0'), 1000);
       }
       scan = ScanCodeOfNumber(number);
     } else {

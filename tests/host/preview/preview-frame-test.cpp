@@ -35,7 +35,7 @@ int CellsOf(const std::string& line) {
 }
 
 std::string KittyId() {
-  return "i=" + std::to_string(kPreviewImageId) + ",";
+  return "i=" + std::to_string(PreviewImageId()) + ",";
 }
 
 TEST(PreviewFrame, SymbolsStayWithinThePane) {
@@ -112,8 +112,8 @@ TEST(PreviewFrame, KittyImagesCarryOurIdAndAskNoAnswer) {
   place.CellHeight = 16;
   std::string out;
   ASSERT_TRUE(ComposePreview(Gradient(512, 480), style, place, nullptr, out));
-  ASSERT_EQ(out.rfind("\x1b_G" + KittyId() + "a=T,", 0), 0u) << out.substr(0, 80);
-  EXPECT_EQ(out.find(KittyId(), 4), std::string::npos) << "the id once, in the first command";
+  ASSERT_EQ(out.rfind("\x1b_Ga=T," + KittyId(), 0), 0u) << out.substr(0, 80);
+  EXPECT_EQ(out.find(KittyId(), 10), std::string::npos) << "the id once, in the first command";
   const std::smatch keys = [&] {
     std::smatch match;
     std::regex_search(out, match, std::regex("s=(\\d+),v=(\\d+),c=(\\d+),r=(\\d+),C=1,q=2"));
@@ -129,11 +129,40 @@ TEST(PreviewFrame, KittyImagesCarryOurIdAndAskNoAnswer) {
   EXPECT_TRUE(out.ends_with(std::string(size_t(std::stoi(keys[4])), '\n')));
 }
 
+// Through tmux, kitty's image goes to the terminal outside: each command in a passthrough string
+// of its own, led by the move to the pane's cell there; no cursor saved inside the pane.
+TEST(PreviewFrame, ThroughTmuxTheImageIsPlacedOnTheTerminalOutside) {
+  FrameStyle style;
+  style.Form = Graphics::Kitty;
+  PreviewPlace place;
+  place.Columns = 40;
+  place.Rows = 12;
+  place.Left = 45;
+  place.Top = 3;
+  place.ThroughTmux = true;
+  std::string out;
+  ASSERT_TRUE(ComposePreview(Gradient(512, 480), style, place, nullptr, out));
+  const std::string lead = "\x1bPtmux;\x1b\x1b[4;46H";
+  ASSERT_EQ(out.rfind(lead + "\x1b\x1b_Ga=T," + KittyId(), 0), 0u) << out.substr(0, 60);
+  size_t strings = 0;
+  for (size_t at = 0; (at = out.find("\x1bPtmux;", at)) != std::string::npos; ++at) {
+    EXPECT_EQ(out.compare(at, lead.size(), lead), 0) << "each string led by the move";
+    ++strings;
+  }
+  EXPECT_GE(strings, 1u);
+  EXPECT_TRUE(out.ends_with("\x1b\x1b\\\x1b\\"));
+  EXPECT_EQ(out.find("\0337"), std::string::npos);
+}
+
 TEST(PreviewFrame, TheClearRemovesOurKittyImageAlone) {
   EXPECT_EQ(ClearPreview(Graphics::Kitty), "\x1b_Ga=d,d=I," + KittyId() + "q=2\x1b\\");
+  // Through tmux, to the terminal outside: tmux's passthrough, each ESC doubled.
+  EXPECT_EQ(ClearPreview(Graphics::Kitty, true),
+            "\x1bPtmux;\x1b\x1b_Ga=d,d=I," + KittyId() + "q=2\x1b\x1b\\\x1b\\");
   for (const Graphics form :
        {Graphics::Symbols, Graphics::Sixels, Graphics::Iterm2, Graphics::None}) {
     EXPECT_EQ(ClearPreview(form), "") << int(form);
+    EXPECT_EQ(ClearPreview(form, true), "") << int(form);
   }
 }
 

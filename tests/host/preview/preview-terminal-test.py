@@ -6,6 +6,8 @@
   asks none (the file manager would read the answers as keys), draws kitty's image with its own
   id, placed at X, Y with the cursor given back, or sixels within the pane's pixels; --clear
   deletes that id alone; the pty's settings are untouched;
+- inside tmux on a kitty terminal that lets passthrough through, the image and its clear reach
+  the terminal outside, placed at the pane's cell there; where tmux passes nothing on, symbols;
 - lf and ranger (Debian's) show the picture in their preview panes, through the README's recipes.
 
     preview-terminal-test.py PREVIEW SAMPLES
@@ -26,7 +28,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import view_checks as v  # noqa: E402
 
-IMAGE_ID = 0x70766977
+IMAGE_ID = 0x50000000  # the previewer's kitty image id (kitty-image.h's number 0)
 QUESTIONS = (b"\x1b[c", b"\x1b[>c", b"\x1b[16t", b"\x1b[14t", b"a=q", b"\x1b]11;?", b"\x1b[6n")
 
 
@@ -35,6 +37,7 @@ def main():
     with v.work_directory() as work:
         shutil.copyfile(os.path.join(samples, "scene.raw"), os.path.join(work, "scene.raw"))
         on_ptys(preview, work)
+        through_tmux(preview, work)
         v.need_tools("tmux")
         tmux = v.Tmux()
         try:
@@ -107,7 +110,7 @@ def on_ptys(preview, work):
     scene = os.path.join(work, "scene.raw")
     kitty = {"TERM": "xterm-kitty", "KITTY_WINDOW_ID": "1"}
     sixels = {"TERM": "foot"}
-    marked = b"\x1b_Gi=%d,a=T," % IMAGE_ID
+    marked = b"\x1b_Ga=T,i=%d," % IMAGE_ID
     cases = [
         # what, arguments, environment, a check of the output
         ("kitty", [scene, "40", "12"], kitty, lambda out: out.startswith(marked)),
@@ -131,6 +134,60 @@ def on_ptys(preview, work):
             v.fail("%s: not the expected bytes: %r ... %r" % (what, output[:60], output[-20:]))
         if "kitty" in what and "clear" not in what and output.count(b"i=%d," % IMAGE_ID) != 1:
             v.fail("%s: the image id is not in the first command alone" % what)
+
+
+def outside_tmux(command, work, passthrough):
+    """What tmux, its client on a pty of a kitty terminal, writes to that terminal while its
+    pane runs command."""
+    config = os.path.join(work, "tmux.conf")
+    with open(config, "w") as f:
+        f.write("set -g allow-passthrough %s\n" % ("on" if passthrough else "off"))
+    socket = "pictor-preview-%d" % os.getpid()
+    env = {k: e for k, e in os.environ.items() if k not in ("TMUX", "TMUX_PANE", "PICTOR_GRAPHICS")}
+    env.update({"TERM": "xterm-kitty", "KITTY_WINDOW_ID": "1"})
+    pid, master = pty.fork()
+    if pid == 0:
+        os.chdir(work)
+        os.execvpe("tmux", ["tmux", "-L", socket, "-f", config, "new-session", "-x", "80", "-y",
+                            "24", command + "; echo ended; sleep 30"], env)
+    output = b""
+    deadline = time.monotonic() + v.PICTURE_WAIT
+    try:
+        while time.monotonic() < deadline and b"ended" not in output:
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if ready:
+                try:
+                    output += os.read(master, 65536)
+                except OSError:
+                    break
+        time.sleep(0.3)  # what tmux writes after the pane's last line
+        while select.select([master], [], [], 0.1)[0]:
+            try:
+                output += os.read(master, 65536)
+            except OSError:
+                break
+    finally:
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+        os.close(master)
+        os.waitpid(pid, 0)
+    return output
+
+
+def through_tmux(preview, work):
+    if not v.have_tools("tmux"):
+        return
+    show = v.shell_words(preview, "scene.raw", "30", "10", "5", "2")
+    clear = v.shell_words(preview, "--clear")
+    output = outside_tmux(show, work, True)
+    if b"\x1b[3;6H\x1b_Ga=T,i=%d," % IMAGE_ID not in output:
+        v.fail("through tmux: no kitty image of ours at the pane's cell 5, 2 outside: %r"
+               % output[:300])
+    output = outside_tmux(clear, work, True)
+    if b"\x1b_Ga=d,d=I,i=%d,q=2\x1b\\" % IMAGE_ID not in output:
+        v.fail("through tmux: the clear did not reach the terminal outside")
+    output = outside_tmux(show, work, False)
+    if b"\x1b_G" in output:
+        v.fail("through tmux without passthrough: kitty's graphics went out")
 
 
 def sixels_within(output, width, height):

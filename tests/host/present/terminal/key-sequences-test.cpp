@@ -91,7 +91,10 @@ TEST(KeySequences, BecomeZeroAndThePcScanCode) {
       {"\x1b[1;5A", {0, 0x48}},
       {"q\x1b[Ag", {'q', 0, 0x48, 'g'}},
       {"\x1b[99~x", {'x'}},  // an unknown sequence is dropped whole
-      {"\x1bq", {'q'}},      // the Alt form of a key gives the key alone
+      // A number too long for any key (found by fuzzing: it overflowed) is unknown too.
+      {"\x1b[99999999999999999999~x", {'x'}},
+      {"\x1b[00000000000000000015~", {0, 0x3F}},
+      {"\x1bq", {'q'}},  // the Alt form of a key gives the key alone
       // Answers that come late are no keys: kitty's to its graphics query would hide green.
       {"\x1b_Gi=31;OK\x1b\\r", {'r'}},
       {"\x1bP1$r0m\x1b\\\x1b]11;rgb:0/0/0\ac", {'c'}},

@@ -1,0 +1,57 @@
+"""pictor inside GNU screen with no alternate screen (altscreen off, as Debian sets it up), in a
+tmux pane whose cells the test reads: the picture comes in block characters, with no escape
+code leaking as text, and after Q nothing of it remains: no block character, no coloured cell;
+the line written before the run and the report stay.
+
+    terminal-gnu-screen-test.py PICTOR
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
+import view_checks as v  # noqa: E402
+
+BLOCKS = "\u2580\u2584\u2588\u258c\u2590\u2596\u2597\u2598\u2599\u259a\u259b\u259c\u259d\u259e\u259f"
+
+
+def main():
+    pictor = os.path.realpath(sys.argv[1])
+    v.want_tools("screen")
+    tmux = v.Tmux()
+    try:
+        with v.work_directory() as work:
+            v.write_targa(os.path.join(work, "scene.tga"), v.scene_picture())
+            screen_dir = os.path.join(work, "screens")
+            os.mkdir(screen_dir, 0o700)
+            with open(os.path.join(work, "screenrc"), "w") as rc:
+                rc.write("altscreen off\nstartup_message off\nhardstatus off\n")
+            inner = "echo the user\\'s line; %s scene.tga; echo \"exit $?\"; exec sleep 600" % (
+                v.shell_words(pictor))
+            command = "env SCREENDIR=%s LC_ALL=C.UTF-8 screen -c screenrc -S pictor-%d sh -c %s" % (
+                v.shell_words(screen_dir), os.getpid(), v.shell_words(inner))
+            tmux.start("screen", 100, 60, command, work)
+            v.wait_until(lambda: any(c in tmux.text("screen") for c in BLOCKS), v.PICTURE_WAIT,
+                         "the picture in block characters inside screen")
+            text = tmux.text("screen")
+            if "\x1b" in text or "[?" in text or "_G" in text:
+                v.fail("escape codes shown as text inside screen: %r" % text[:300])
+            tmux("send-keys", "-t", "screen", "q")
+            v.wait_until(lambda: "exit 0" in tmux.text("screen"), v.PICTURE_WAIT,
+                         "the end of the run after Q")
+            text = tmux.text("screen")
+            left = [c for c in text if c in BLOCKS]
+            coloured = [cell for cell in tmux.cells("screen").values()
+                        if cell[2] is not None or (cell[0] in BLOCKS)]
+            if left or coloured:
+                v.fail("after Q the picture stays inside screen: %d block characters, %d "
+                       "coloured cells:\n%s" % (len(left), len(coloured), text))
+            if "the user's line" not in text or "Image size" not in text:
+                v.fail("the user's line or the report is gone:\n%s" % text)
+    finally:
+        tmux.stop()
+    print("GNU screen: ok")
+
+
+if __name__ == "__main__":
+    main()
