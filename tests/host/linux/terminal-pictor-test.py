@@ -111,8 +111,15 @@ def idle_sleeps(tmux, name):
     pid = runs.child_pid(int(tmux.pane(name, "pane_pid")), "pictor")
     traced = subprocess.run(["timeout", "-s", "INT", "3", "strace", "-c", "-f", "-p", str(pid)],
                             capture_output=True, text=True)
-    total = [line for line in traced.stderr.splitlines() if line.rstrip().endswith("total")]
-    calls = int(total[0].split()[3]) if total else 0
+    # Each row of the summary: % time, seconds, usecs/call, calls, [errors,] the call's name. A
+    # thread asleep when strace attaches or detaches resumes its sleep by restart_syscall: the
+    # tracer's doing, one for each of libchafa's idle workers, not a wake-up of the program's.
+    calls = 0
+    for line in traced.stderr.splitlines():
+        fields = line.split()
+        if (len(fields) >= 5 and fields[0].replace(".", "").isdigit() and
+                fields[-1] not in ("total", "restart_syscall")):
+            calls += int(fields[3])
     if "attached" not in traced.stderr or calls > 5:
         runs.fail("the idle view made %d calls in 3 s: %s" % (calls, traced.stderr[-1500:]))
 
