@@ -34,7 +34,6 @@
 #include <string>
 #include <string_view>
 
-#include "common/file-selection.h"
 #include "common/view-state.h"
 #include "host/linux/tmux-query.h"
 #include "host/present/console/console-text.h"
@@ -138,11 +137,6 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
-void DrawOnce() {
-  StartViewer();
-  SelectImageFileByLastExtension();
-  DrawFirstPicture();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,7 +233,7 @@ int main(int argc, char** argv) {
 
   const std::string& file = positional[0];
   ConfineToReading(file);
-  const int ended = RunHeadless("pictor-preview", file, DrawOnce);
+  const int ended = RunHeadless("pictor-preview", file, DrawAsTheDesktop);
   if (ended != 0) return ended;
   RgbPicture shown;
   if (!ShownWindow(ViewState.WindowX, ViewState.WindowY, ViewState.ShownWidth,

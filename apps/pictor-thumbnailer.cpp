@@ -25,7 +25,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file-selection.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/present/console/console-text.h"
@@ -73,14 +72,6 @@ bool ParseSize(std::string_view text, int& size) {
   return true;
 }
 
-// The viewer's first drawing: start-up, the file's choice (by the desktop's rule), mode 4
-// cleared, one drawing.
-void DrawOnce() {
-  StartViewer();
-  SelectImageFileByLastExtension();
-  DrawFirstPicture();
-}
-
 // Inside the confinement: the drawing, its scaled window, its PNG in png; gives the exit code.
 int DrawThumbnail(const std::string& input, const std::string& output, int size,
                   std::vector<uint8_t>& png) {
@@ -90,7 +81,7 @@ int DrawThumbnail(const std::string& input, const std::string& output, int size,
   // In the process that draws: a huge page shared with a parent would be split at its first
   // write.
   BackDisplayWithLargePage();
-  const int ended = RunHeadless("pictor-thumbnailer", input, DrawOnce);
+  const int ended = RunHeadless("pictor-thumbnailer", input, DrawAsTheDesktop);
   if (ended != 0) return ended;
 
   RgbPicture shown;

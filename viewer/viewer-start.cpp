@@ -1,5 +1,6 @@
 #include "viewer/viewer-start.h"
 
+#include "common/file-selection.h"
 #include "common/program-identity.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
@@ -15,4 +16,10 @@ void DrawFirstPicture() {
   SetMode(4);
   ClearScreen();
   RenderImage();
+}
+
+void DrawAsTheDesktop() {
+  StartViewer();
+  SelectImageFileByLastExtension();
+  DrawFirstPicture();
 }
