@@ -71,14 +71,16 @@ void LookAtSources(bool wait) {
   OutputPoll();
   uint8_t code;
   while (OutputTakeKey(code)) PushKey(code);
-  const int timeoutMs = wait && !KeyQueued() ? OutputWaitMilliseconds() : 0;
-  // While the window is open a launcher's input is not the viewer's keyboard; at the end of
-  // input there is nothing to read. A read that waits then waits for the window alone.
+  // Keys typed ahead (while the terminal's answers were awaited, or before a stop) come first,
+  // and a key so found means no wait.
   if (StdinTerminal()) {
     loop.pendingLength +=
         TakeTypedAhead(loop.pending + loop.pendingLength, sizeof loop.pending - loop.pendingLength);
     if (loop.pendingLength > 0) DecodeTerminalBytes(false);
   }
+  const int timeoutMs = wait && !KeyQueued() ? OutputWaitMilliseconds() : 0;
+  // While the window is open a launcher's input is not the viewer's keyboard; at the end of
+  // input there is nothing to read. A read that waits then waits for the window alone.
   if (loop.inputEnded || (!StdinTerminal() && OutputWindowOpen())) {
     if (timeoutMs != 0 && !KeyQueued() && OutputWindowOpen()) WaitForSources(nullptr, 0, timeoutMs);
     return;

@@ -28,6 +28,7 @@ void OnEndingSignal(int number) {
 }
 
 void OnStopSignal(int number) {
+  KeepKeysBeforeStop();
   OutputRestoreFromSignal();
   SuspendTerminal();
   signal(number, SIG_DFL);

@@ -41,20 +41,26 @@ volatile sig_atomic_t alternateBeforeStop = 0;
 uint8_t keysBeforeStop[256];
 std::atomic<size_t> keysBeforeStopLength{0};
 
-// Async-signal-safe: what standard input holds now, without waiting.
+}  // namespace
+
 void KeepKeysBeforeStop() {
+  if (!terminal.rawOn) return;
+  const int savedErrno = errno;
   for (;;) {
     int waiting = 0;
     const size_t have = keysBeforeStopLength;
-    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) return;
+    if (ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0 || waiting <= 0) break;
     const size_t room = sizeof keysBeforeStop - have;
-    if (room == 0) return;
+    if (room == 0) break;
     const ssize_t got =
         read(STDIN_FILENO, keysBeforeStop + have, std::min(room, static_cast<size_t>(waiting)));
-    if (got <= 0) return;
+    if (got <= 0) break;
     keysBeforeStopLength = have + static_cast<size_t>(got);
   }
+  errno = savedErrno;
 }
+
+namespace {
 
 bool SameTerminal(int a, int b) {
   struct stat first, second;
@@ -164,8 +170,9 @@ void SuspendTerminal() {
   const int savedErrno = errno;
   alternateBeforeStop = terminal.alternate.exchange(false) ? 1 : 0;
   if (alternateBeforeStop) WriteToTerminal(terminal.pictureFd, kLeaveAlternate);
-  if (terminal.rawSaved && terminal.rawOn.exchange(false)) {
+  if (terminal.rawSaved && terminal.rawOn) {
     KeepKeysBeforeStop();
+    terminal.rawOn = false;
     tcflush(STDIN_FILENO, TCIFLUSH);
     SetSettings(terminal.saved);
   }

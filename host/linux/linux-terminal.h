@@ -28,6 +28,11 @@ void RestoreTerminal();            // alternate screen left, cursor shown, setti
 // continuing in the foreground, takes raw mode and the alternate screen again and gives true.
 // While suspended (stopped, or continued in the background) nothing is drawn.
 void SuspendTerminal();
+// Async-signal-safe, first thing at a stop: the keys typed before it that the program had not
+// read yet are taken from the terminal while it is still the program's (a job of several
+// processes may have lost it to the shell by the time the rest of the stop is done), to be read
+// after the continue. SuspendTerminal does it as well.
+void KeepKeysBeforeStop();
 bool ResumeTerminal();
 bool TerminalSuspended();
 

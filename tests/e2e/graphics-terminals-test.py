@@ -30,7 +30,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-import view_checks as v  # noqa: E402
+import panes  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
+import xserver  # noqa: E402
 
 FRAME = (255, 0, 255)
 # A 256-colour palette made for the picture leaves each channel within this of its value; the
@@ -41,7 +44,7 @@ TOLERANCE = 24
 def detail_picture():
     """512 × 480, the board's whole screen: 1-pixel black and white columns, 4-pixel red and blue
     stripes, 4-pixel green and yellow bands, a gradient, all in a 1-pixel magenta frame."""
-    picture = v.Picture(512, 480)
+    picture = pictures.Picture(512, 480)
     for y in range(480):
         for x in range(512):
             if x in (0, 511) or y in (0, 479):
@@ -166,7 +169,7 @@ def wait_for_picture(x, want, timeout, what, place=None, check=None, dithered=Fa
     deadline = time.monotonic() + timeout
     while not matches():
         if time.monotonic() > deadline:
-            v.fail(what + ": " + last[0])
+            runs.fail(what + ": " + last[0])
         time.sleep(0.5)
     return found[0]
 
@@ -212,37 +215,37 @@ def run_in(x, name, pictor, work):
     # The program sees no display (so no window of its own) and nothing that names the
     # graphics: the terminal says itself what it is.
     command = ("stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report; "
-               "echo $? > status; stty -g > after; exec sleep 600" % v.shell_words(pictor))
+               "echo $? > status; stty -g > after; exec sleep 600" % runs.shell_words(pictor))
     env = terminal_env(x, work, name)
     terminal = subprocess.Popen(terminal_command(name, ["sh", "-c", command]), cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         picture = detail_picture()
-        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), v.START_WAIT, "the %s window" % name)[-1]
+        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), runs.START_WAIT, "the %s window" % name)[-1]
         dithered = name in SIXEL_TERMINALS
-        place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+        place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                  "%s: the picture at pixel resolution" % name, dithered=dithered)
         x.keys(window, "c")
-        wait_for_picture(x, picture, v.PICTURE_WAIT, "%s: the picture grey after C" % name, place,
+        wait_for_picture(x, picture, runs.PICTURE_WAIT, "%s: the picture grey after C" % name, place,
                          grey_of, dithered)
         x.keys(window, "q")
-        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
+        runs.wait_until(lambda: runs.settings_written(os.path.join(work, "after")), runs.PICTURE_WAIT,
                      "%s: the end of the run after Q" % name)
         with open(os.path.join(work, "status")) as status:
             code = status.read().strip()
         if code != "0":
-            v.fail("%s: exit status %s after Q" % (name, code))
+            runs.fail("%s: exit status %s after Q" % (name, code))
         with open(os.path.join(work, "before")) as before, \
                 open(os.path.join(work, "after")) as after:
             if before.read() != after.read():
-                v.fail("%s: terminal settings not restored" % name)
-        v.wait_until(lambda: (lambda shot: shot is not None and blank_at(
-            shot, place, picture.width, picture.height))(x.screenshot("root")), v.PICTURE_WAIT,
+                runs.fail("%s: terminal settings not restored" % name)
+        runs.wait_until(lambda: (lambda shot: shot is not None and blank_at(
+            shot, place, picture.width, picture.height))(x.screenshot("root")), runs.PICTURE_WAIT,
             "%s: the picture gone from the screen after Q" % name, interval=0.3)
         with open(os.path.join(work, "report"), errors="replace") as report:
             if "512x480" not in report.read():
-                v.fail("%s: no report in standard output" % name)
+                runs.fail("%s: no report in standard output" % name)
     finally:
         terminal.kill()
         terminal.wait()
@@ -269,31 +272,31 @@ def run_in_tmux(x, pictor, work, passthrough):
     what = "kitty in tmux, allow-passthrough %s" % setting
     try:
         picture = detail_picture()
-        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), v.START_WAIT, "the kitty window")[-1]
+        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), runs.START_WAIT, "the kitty window")[-1]
         if passthrough:
-            place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+            place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                      what + ": the picture at pixel resolution")
         else:
             def blocks():
                 text = subprocess.run(tmux + ["capture-pane", "-p"], env=env,
                                       capture_output=True, text=True).stdout
                 return any(c in text for c in "\u2580\u2584\u2588\u258c\u2590")
-            v.wait_until(blocks, v.PICTURE_WAIT, what + ": block characters in the pane")
+            runs.wait_until(blocks, runs.PICTURE_WAIT, what + ": block characters in the pane")
             shot = x.screenshot("root")
             if shot is not None and find_frame(shot) is not None:
-                v.fail(what + ": a picture at pixel resolution")
+                runs.fail(what + ": a picture at pixel resolution")
         x.keys(window, "q")
-        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
+        runs.wait_until(lambda: runs.settings_written(os.path.join(work, "after")), runs.PICTURE_WAIT,
                      what + ": the end of the run after Q")
         with open(os.path.join(work, "status")) as status:
             code = status.read().strip()
         if code != "0":
-            v.fail("%s: exit status %s after Q" % (what, code))
+            runs.fail("%s: exit status %s after Q" % (what, code))
         if passthrough:
-            v.wait_until(lambda: (lambda shot: shot is not None and blank_at(
+            runs.wait_until(lambda: (lambda shot: shot is not None and blank_at(
                 shot, place, picture.width, picture.height))(x.screenshot("root")),
-                v.PICTURE_WAIT, what + ": the picture gone from the screen after Q",
+                runs.PICTURE_WAIT, what + ": the picture gone from the screen after Q",
                 interval=0.3)
     finally:
         subprocess.run(tmux + ["kill-server"], env=env, capture_output=True)
@@ -325,7 +328,7 @@ def image_data(text):
     """An image's data written out in the terminal's text: the marks that begin an image in a
     graphics protocol. (A run of letters and digits is no sign: a path the shell echoes can hold
     a folder named by 40 hex digits.)"""
-    return v.image_marks(text)
+    return panes.image_marks(text)
 
 
 def stop_in_mid_frame(x, name, pictor, work):
@@ -364,43 +367,48 @@ def stop_in_mid_frame(x, name, pictor, work):
         return shot is not None and find_frame(shot) is None
 
     try:
-        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), v.START_WAIT, "the kitty window")[-1]
-        v.wait_until(lambda: os.path.exists(ready), v.START_WAIT, "the shell in %s" % name)
+        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), runs.START_WAIT, "the kitty window")[-1]
+        runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
         type_run(x, window, work, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s "
-                 "detail.tga > report; echo $? > status; stty -g > after" % v.shell_words(pictor))
+                 "detail.tga > report; echo $? > status; stty -g > after" % runs.shell_words(pictor))
         picture = detail_picture()
         dithered = name in SIXEL_TERMINALS
-        place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+        place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                  "%s: the picture before the stops" % name, dithered=dithered)
         shown = picture
         for turn in range(3):
             x.keys(window, "r", "ctrl+z")
             shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
-            v.wait_until(lambda: shell_screen(turn + 1), v.PICTURE_WAIT,
-                         "%s: the shell after Ctrl-Z %d" % (name, turn + 1), interval=0.3)
-            v.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
-                x.screenshot("root")), v.PICTURE_WAIT,
+            deadline = time.monotonic() + runs.PICTURE_WAIT
+            while not shell_screen(turn + 1):
+                if time.monotonic() > deadline:
+                    tail = (screen_text() or "").rstrip().splitlines()[-6:]
+                    runs.fail("%s: the shell after Ctrl-Z %d; the screen ends %r" %
+                              (name, turn + 1, tail))
+                time.sleep(0.3)
+            runs.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
+                x.screenshot("root")), runs.PICTURE_WAIT,
                 "%s: the picture gone from the shell's screen after Ctrl-Z %d" %
                 (name, turn + 1), interval=0.3)
             if image_data(screen_text()):
-                v.fail("kitty: image data on the shell's screen after Ctrl-Z %d: %r" %
+                runs.fail("kitty: image data on the shell's screen after Ctrl-Z %d: %r" %
                        (turn + 1, image_data(screen_text())[0][:80]))
             x.type(window, "fg\n")
-            wait_for_picture(x, shown, v.PICTURE_WAIT, "%s: the whole picture after fg %d" %
+            wait_for_picture(x, shown, runs.PICTURE_WAIT, "%s: the whole picture after fg %d" %
                              (name, turn + 1), place, dithered=dithered)
         x.keys(window, "q")
-        v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), v.PICTURE_WAIT,
+        runs.wait_until(lambda: runs.settings_written(os.path.join(work, "after")), runs.PICTURE_WAIT,
                      "%s: the end of the run after Q" % name)
         with open(os.path.join(work, "before")) as before, \
                 open(os.path.join(work, "after")) as after:
             if before.read() != after.read():
-                v.fail("%s: terminal settings not restored after the stops" % name)
-        v.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
-            x.screenshot("root")), v.PICTURE_WAIT,
+                runs.fail("%s: terminal settings not restored after the stops" % name)
+        runs.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
+            x.screenshot("root")), runs.PICTURE_WAIT,
             "%s: the picture gone from the screen after the stops and Q" % name, interval=0.3)
         if image_data(screen_text()):
-            v.fail("kitty: image data on the screen after Q")
+            runs.fail("kitty: image data on the screen after Q")
     finally:
         terminal.kill()
         terminal.wait()
@@ -418,21 +426,21 @@ def back_at_once_after_fg(x, name, pictor, work):
     terminal = subprocess.Popen(terminal_command(name, shell), cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = v.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), v.START_WAIT, "the %s window" % name)[-1]
-        v.wait_until(lambda: os.path.exists(ready), v.START_WAIT, "the shell in %s" % name)
+        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
+                              .stdout.split(), runs.START_WAIT, "the %s window" % name)[-1]
+        runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
         type_run(x, window, work, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report" %
                  shlex.quote(pictor))
         picture = detail_picture()
         dithered = name in SIXEL_TERMINALS
-        place = wait_for_picture(x, picture, v.PICTURE_WAIT,
+        place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                  "%s: the picture before the stops" % name, dithered=dithered)
         shown = picture
         for turn in range(2):
             x.keys(window, "r", "ctrl+z")
             shown = shown.mapped(lambda r, g, b: (0, g, b)) if turn % 2 == 0 else picture
-            v.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
-                x.screenshot("root")), v.PICTURE_WAIT,
+            runs.wait_until(lambda: (lambda shot: shot is not None and find_frame(shot) is None)(
+                x.screenshot("root")), runs.PICTURE_WAIT,
                     "%s: the shell after Ctrl-Z %d" % (name, turn + 1),
                 interval=0.3)
             time.sleep(STOPPED)
@@ -445,7 +453,7 @@ def back_at_once_after_fg(x, name, pictor, work):
                                                             dithered=dithered) == "":
                     break
                 if taken - typed > STOPPED * 3 / 4:
-                    v.fail("%s: the whole picture not back %.1f s after fg %d, stopped %d s" %
+                    runs.fail("%s: the whole picture not back %.1f s after fg %d, stopped %d s" %
                            (name, taken - typed, turn + 1, STOPPED))
                 time.sleep(0.1)
             print("%s: the whole picture back within %.2f s of fg %d" %
@@ -470,12 +478,12 @@ def main():
     name, scenario = sys.argv[2], sys.argv[3]
     for tool in ("Xvfb", "xdotool", "import", name):
         if shutil.which(tool) is None:
-            v.skip(tool + " is not installed")
+            runs.skip(tool + " is not installed")
     if scenario.startswith("tmux") and shutil.which("tmux") is None:
-        v.skip("tmux is not installed")
-    with v.work_directory() as work:
-        v.write_targa(os.path.join(work, "detail.tga"), detail_picture())
-        x = v.XServer(1280, 1024)
+        runs.skip("tmux is not installed")
+    with runs.work_directory() as work:
+        pictures.write_targa(os.path.join(work, "detail.tga"), detail_picture())
+        x = xserver.XServer(1280, 1024)
         try:
             SCENARIOS[scenario](x, name, pictor, work)
         finally:

@@ -20,9 +20,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-import view_checks as v  # noqa: E402
+import runs  # noqa: E402
+import xserver  # noqa: E402
 
-SKIP = v.SKIP
+SKIP = runs.SKIP
 CHANGING_CALLS = re.compile(
     r'^\d+\s+(creat|unlink|unlinkat|rename|renameat|renameat2|mkdir|mkdirat|rmdir|link|'
     r'linkat|symlink|symlinkat|mknod|mknodat|truncate|ftruncate|chmod|fchmod|fchmodat|chown|'
@@ -34,9 +35,9 @@ TRACED = '%file,ftruncate,fchmod,fchown'
 
 def start_x_server():
     """A private Xvfb and its display name, or (None, None) without Xvfb or xdotool."""
-    if not v.have_tools('Xvfb', 'xdotool'):
+    if not runs.have_tools('Xvfb', 'xdotool'):
         return None, None
-    return v.start_xvfb(1280, 1024)
+    return xserver.start_xvfb(1280, 1024)
 
 
 def main():
@@ -50,7 +51,7 @@ def main():
             with open(os.path.join(samples, 'scene.tga'), 'rb') as scene:
                 f.write(scene.read()[:5000])
         # (name, program and arguments, the keys as a shell command that writes them)
-        runs = [
+        cases = [
             ('pictor %s' % name, [pictor, os.path.join(samples, name)], None)
             for name in ('scene.tga', 'scene-rle-map.tga', 'scene-16.tga', 'scene.raw',
                          'scene.pic', 'scene.pxl')
@@ -74,7 +75,7 @@ def main():
             window = os.path.join(samples, 'scene.tga')
             # (name, program and arguments, the keys as a shell command, the environment)
             find = "xdotool search --sync --onlyvisible --name '^Pictor - '"
-            runs += [
+            cases += [
                 ('pictor window, Q', [pictor, window],
                  '%s windowfocus --sync key q >/dev/null' % find),
                 ('pictor window, destroyed after the beeps', [pictor, window],
@@ -82,10 +83,10 @@ def main():
             ]
             window_env = dict(env, DISPLAY=display)
         failures = 0
-        for index, (name, command, keys) in enumerate(runs):
+        for index, (name, command, keys) in enumerate(cases):
             log = os.path.join(work, 'trace-%d' % index)
             traced = ['strace', '-f', '-qq', '-e', 'trace=' + TRACED, '-o', log] + command
-            shell = v.shell_words(*traced)
+            shell = runs.shell_words(*traced)
             if keys is not None:
                 shell = '(%s) | %s' % (keys, shell)
             else:
@@ -94,7 +95,7 @@ def main():
             if windowed:
                 # The keys come from the window, typed by another client.
                 shell = 'DISPLAY=%s; export DISPLAY; (%s) & %s < /dev/null; wait' % (
-                    display, keys, v.shell_words(*traced))
+                    display, keys, runs.shell_words(*traced))
             result = subprocess.run(['sh', '-c', shell], cwd=work,
                                     env=window_env if windowed else env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
@@ -113,7 +114,7 @@ def main():
                         print('FAIL %s: %s' % (name, line.strip()))
                         failures += 1
         left = sorted(set(os.listdir(work)) - {'short.tga'} -
-                      {'trace-%d' % i for i in range(len(runs))})
+                      {'trace-%d' % i for i in range(len(cases))})
         if left:
             print('FAIL files appeared in the working folder: %s' % left)
             failures += 1
@@ -124,7 +125,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     if failures:
         return 1
-    print('%d runs of pictor and marlet, no file written' % len(runs))
+    print('%d runs of pictor and marlet, no file written' % len(cases))
     return 0
 
 

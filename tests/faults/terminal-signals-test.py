@@ -24,15 +24,16 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
-import view_checks as v  # noqa: E402
+import panes  # noqa: E402
+import runs  # noqa: E402
 
-SKIP = v.SKIP
-fail = v.fail
-settings_written = v.settings_written
+SKIP = runs.SKIP
+fail = runs.fail
+settings_written = runs.settings_written
 
 
 def wait_until(check, timeout, what):
-    return v.wait_until(check, timeout, what, interval=0.02)
+    return runs.wait_until(check, timeout, what, interval=0.02)
 
 
 def child_of(parent, program):
@@ -71,10 +72,10 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
     for left in ('before', 'after'):
         if os.path.exists(os.path.join(work, left)):
             os.remove(os.path.join(work, left))
-    command = v.restore_shell("env -u DISPLAY -u WAYLAND_DISPLAY "
+    command = panes.restore_shell("env -u DISPLAY -u WAYLAND_DISPLAY "
                               "ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=%s %s" %
-                              (v.shell_words(v.preload_path(slow_reads, work)),
-                               v.shell_words(pictor, picture)))
+                              (runs.shell_words(runs.preload_path(slow_reads, work)),
+                               runs.shell_words(pictor, picture)))
     tmux.start(name, 100, 40, command, work)
     shell = int(tmux.pane(name, 'pane_pid'))
     pid = wait_until(lambda: child_of(shell, pictor), 10, 'viewer process (%s)' % name)
@@ -92,7 +93,7 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
         seen_open = seen_open or held
         return held if phase == 'drawing' else seen_open and not held
 
-    wait_until(ready, v.PICTURE_WAIT, '%s under way (%s)' % (phase, name))
+    wait_until(ready, runs.PICTURE_WAIT, '%s under way (%s)' % (phase, name))
     time.sleep(0.3)
     if not ready():
         fail('%s: the %s was over before the signal' % (name, phase))
@@ -105,7 +106,7 @@ def run_case(tmux, name, pictor, slow_reads, picture, number, phase, work):
         if before.read() == during:
             fail('%s: the terminal is not in raw mode while the viewer runs' % name)
     os.kill(pid, number)
-    wait_until(lambda: 'exit %d' % (128 + number) in tmux.text(name), v.PICTURE_WAIT,
+    wait_until(lambda: 'exit %d' % (128 + number) in tmux.text(name), runs.PICTURE_WAIT,
                'end by signal %d (%s); the pane shows %r' % (number, name, tmux.text(name)))
     wait_until(lambda: settings_written(os.path.join(work, 'after')), 5, 'stty after ' + name)
     with open(os.path.join(work, 'before')) as before, open(os.path.join(work, 'after')) as after:
@@ -126,7 +127,7 @@ def main():
         print('SKIPPED: tmux is not installed')
         return SKIP
     work = tempfile.mkdtemp(prefix='pictor-signals-')
-    tmux = v.Tmux()
+    tmux = panes.Tmux()
     views = []
     try:
         # A session that outlives the cases: killing a case's session then never takes the

@@ -30,11 +30,6 @@ std::vector<uint8_t> Compressed(const uint8_t* rgb, size_t stride, int width, in
 }
 }  // namespace
 
-uint32_t KittyImageId(uint32_t number) {
-  // Ids from 50000000h up are the program's own: another program's small ones never meet them.
-  return 0x50000000u + number % 0x2FFFFFFFu;
-}
-
 void AppendKittyImage(const uint8_t* rgb, size_t stride, int width, int height, int columns,
                       int rows, uint32_t id, std::string& out) {
   const std::vector<uint8_t> data = Compressed(rgb, stride, width, height);

@@ -23,7 +23,10 @@
 
 inline constexpr size_t kKittyChunk = 4096;  // base64 characters of data in a command
 
-uint32_t KittyImageId(uint32_t number);
+// Ids from 50000000h up are the program's own: another program's small ones never meet them.
+constexpr uint32_t KittyImageId(uint32_t number) {
+  return 0x50000000u + number % 0x2FFFFFFFu;
+}
 // rgb: height rows of width pixels, 3 bytes each, a row every stride bytes.
 void AppendKittyImage(const uint8_t* rgb, size_t stride, int width, int height, int columns,
                       int rows, uint32_t id, std::string& out);

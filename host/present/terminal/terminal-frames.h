@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "host/present/terminal/kitty-image.h"
 #include "host/present/terminal/terminal-graphics.h"
 #include "host/present/terminal/terminal-layout.h"
 
@@ -50,7 +51,7 @@ struct FrameStyle {
   Graphics Form = Graphics::Symbols;
   bool DirectColour = false;  // symbols in 24-bit colour, else in the 256 colours
   bool AsciiSymbols = false;  // symbols of ASCII only: the locale's character set has no blocks
-  uint32_t KittyId = 1;       // kitty graphics: the id the images carry (KittyImageId)
+  uint32_t KittyId = KittyImageId(0);  // kitty graphics: the id the images carry
 };
 
 // environment: the process's, for libchafa's terminal database; nullptr takes the fallback's.

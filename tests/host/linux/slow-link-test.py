@@ -16,7 +16,8 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
 
 CHUNK = 8192      # bytes read at a time ...
 INTERVAL = 0.05   # ... this often: some 160 KB a second
@@ -57,8 +58,8 @@ def slow_read(master, until_quiet, deadline):
 
 def main():
     pictor = os.path.realpath(sys.argv[1])
-    with v.work_directory() as work:
-        v.write_targa(os.path.join(work, "scene.tga"), v.scene_picture())
+    with runs.work_directory() as work:
+        pictures.write_targa(os.path.join(work, "scene.tga"), pictures.scene_picture())
         master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
         env = {k: e for k, e in os.environ.items()
@@ -73,15 +74,15 @@ def main():
         try:
             first, _ = slow_read(master, True, 60)
             if len(first) < 20000:
-                v.fail("no first picture: %d bytes, %r" % (len(first), first[-200:]))
+                runs.fail("no first picture: %d bytes, %r" % (len(first), first[-200:]))
             os.write(master, b"c")
             typed = time.monotonic()
             _, came = slow_read(master, False, 30)
             if came is None:
-                v.fail("nothing came after C")
+                runs.fail("nothing came after C")
             late = came - typed
             if late > KEY_FRAME_LATE:
-                v.fail("the frame after C began %.2f s after the key (the first took %d bytes)"
+                runs.fail("the frame after C began %.2f s after the key (the first took %d bytes)"
                        % (late, len(first)))
             slow_read(master, True, 60)
             os.write(master, b"q")
@@ -89,7 +90,7 @@ def main():
             while program.poll() is None and time.monotonic() < end:
                 slow_read(master, True, 2)
             if program.poll() != 0:
-                v.fail("exit status %r after Q" % program.poll())
+                runs.fail("exit status %r after Q" % program.poll())
             print("first picture %d bytes; the frame after C began %.3f s after the key"
                   % (len(first), late))
         finally:

@@ -20,7 +20,8 @@ import termios
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
 
 ROWS, COLUMNS, CELL_WIDTH, CELL_HEIGHT = 50, 120, 9, 20
 QUIET = 0.7  # no byte for this long: the picture has been taken whole
@@ -106,7 +107,7 @@ def run_case(pictor, work, name, env_extra, answers, late, form):
     try:
         shown = read_until_quiet(master, 60, answer=answer)
         if program.poll() is not None:
-            v.fail(name + ": ended before Q, status %r (an answer taken for keys?)" %
+            runs.fail(name + ": ended before Q, status %r (an answer taken for keys?)" %
                    program.poll())
         os.write(master, b"q")
         rest = read_until_quiet(master, 30, quiet=5)
@@ -122,49 +123,49 @@ def run_case(pictor, work, name, env_extra, answers, late, form):
     out = shown + rest
     what = name + ": "
     if code != 0:
-        v.fail(what + "exit status %r after Q" % code)
+        runs.fail(what + "exit status %r after Q" % code)
     enter = out.find(ENTER)
     question = out.find(b"\x1b[c")
     if enter < 0:
-        v.fail(what + "no alternate screen")
+        runs.fail(what + "no alternate screen")
     if question >= 0 and question < enter:
-        v.fail(what + "a question at byte %d before the alternate screen at %d" %
+        runs.fail(what + "a question at byte %d before the alternate screen at %d" %
                (question, enter))
     for asked in (b"\x1b_G", b"\x1b[16t", b"\x1b[>0q"):
         at = out.find(asked)
         if 0 <= at < enter:
-            v.fail(what + "%r before the alternate screen" % asked)
+            runs.fail(what + "%r before the alternate screen" % asked)
     if env_extra.get("TERM") == "linux" or env_extra.get("TERM_PROGRAM") == "terminology":
         if b"\x1b_" in out:
-            v.fail(what + "an APC string written: %r" % out[out.find(b"\x1b_"):][:60])
+            runs.fail(what + "an APC string written: %r" % out[out.find(b"\x1b_"):][:60])
     for other, mark in FORM_MARKS.items():
         found = mark.search(out) is not None
         if other == form and not found:
-            v.fail(what + "no %s frame in %r" % (form, out[enter:enter + 300]))
+            runs.fail(what + "no %s frame in %r" % (form, out[enter:enter + 300]))
         if other != form and other != "symbols" and found:
-            v.fail(what + "a %s frame where %s was wanted" % (other, form))
+            runs.fail(what + "a %s frame where %s was wanted" % (other, form))
     if form == "symbols" and b"\x1b[7m" in out:
-        v.fail(what + "reverse video in a symbol frame")
+        runs.fail(what + "reverse video in a symbol frame")
     if form == "kitty":
         ids = set(re.findall(rb"\x1b_Ga=T,i=(\d+),", out))
         if len(ids) != 1:
-            v.fail(what + "kitty images by ids %r, want one of the program's own" % ids)
+            runs.fail(what + "kitty images by ids %r, want one of the program's own" % ids)
         deletes = re.findall(rb"\x1b_Ga=d[^\x1b]*", out)
         want = b"\x1b_Ga=d,d=I,i=" + next(iter(ids)) + b",q=2"
         if not deletes or any(d != want for d in deletes):
-            v.fail(what + "deletes %r, want each %r" % (deletes, want))
+            runs.fail(what + "deletes %r, want each %r" % (deletes, want))
     leave = out.rfind(LEAVE)
     if leave < 0:
-        v.fail(what + "the alternate screen never left")
+        runs.fail(what + "the alternate screen never left")
     if not re.search(rb"\x1b\[\d+X", out[:leave]):
-        v.fail(what + "the picture's cells not erased before the alternate screen is left")
+        runs.fail(what + "the picture's cells not erased before the alternate screen is left")
     print("%s: %s, %d bytes" % (name, form, len(out)))
 
 
 def main():
     pictor = os.path.realpath(sys.argv[1])
-    with v.work_directory() as work:
-        v.write_targa(os.path.join(work, "scene.tga"), v.scene_picture())
+    with runs.work_directory() as work:
+        pictures.write_targa(os.path.join(work, "scene.tga"), pictures.scene_picture())
         for case in CASES:
             run_case(pictor, work, *case)
     print("terminal answers: ok")

@@ -11,7 +11,9 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import panes  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
 
 LOADED_LATE = ("libchafa", "libglib", "libpcre2")
 
@@ -26,36 +28,36 @@ def files_opened(command, work):
 
 def main():
     pictor, marlet, thumbnailer, samples = sys.argv[1:5]
-    with v.work_directory() as work:
-        scene = v.scene_picture()
-        v.write_targa(os.path.join(work, "scene.tga"), scene)
-        v.viewer_draws(pictor, work)
-        runs = {
+    with runs.work_directory() as work:
+        scene = pictures.scene_picture()
+        pictures.write_targa(os.path.join(work, "scene.tga"), scene)
+        pictures.viewer_draws(pictor, work)
+        programs = {
             "marlet": [marlet, "scene.tga"],
             "a headless pictor": [pictor, "scene.tga"],
             "the thumbnailer": [thumbnailer, os.path.join(samples, "scene.pic"), "out.png"],
         }
-        for what, command in runs.items():
+        for what, command in programs.items():
             opened = files_opened(command, work)
             if what == "the thumbnailer" and not os.path.exists(os.path.join(work, "out.png")):
-                v.fail("the thumbnailer made no thumbnail")
+                runs.fail("the thumbnailer made no thumbnail")
             if not opened:
-                v.skip("the dynamic loader keeps no record of the files it opens")
+                runs.skip("the dynamic loader keeps no record of the files it opens")
             late = [line for line in opened if any(name in line for name in LOADED_LATE)]
             if late:
-                v.fail("%s loads %s" % (what, late[0].strip()))
+                runs.fail("%s loads %s" % (what, late[0].strip()))
 
-        tmux = v.Tmux()
+        tmux = panes.Tmux()
         try:
-            tmux.start("view", 80, 24, v.shell_words(pictor) + " scene.tga; exec sleep 600", work)
-            v.wait_for_cells(tmux, "view", v.expected_cells(v.board_screen(scene), 80, 24),
-                             v.PICTURE_WAIT,
+            tmux.start("view", 80, 24, runs.shell_words(pictor) + " scene.tga; exec sleep 600", work)
+            panes.wait_for_cells(tmux, "view", pictures.expected_cells(pictures.board_screen(scene), 80, 24),
+                             runs.PICTURE_WAIT,
                              "the picture on the terminal")
-            pid = v.child_pid(int(tmux.pane("view", "pane_pid")), "pictor") or int(
+            pid = runs.child_pid(int(tmux.pane("view", "pane_pid")), "pictor") or int(
                 tmux.pane("view", "pane_pid"))
             with open("/proc/%d/maps" % pid) as maps:
                 if "libchafa" not in maps.read():
-                    v.fail("the terminal view shows its picture without libchafa mapped")
+                    runs.fail("the terminal view shows its picture without libchafa mapped")
         finally:
             tmux.stop()
     print("terminal libraries: ok")

@@ -15,7 +15,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import panes  # noqa: E402
+import runs  # noqa: E402
+import xserver  # noqa: E402
 
 ENTER_ALTERNATE = b"\x1b[?1049h"
 LEAVE_ALTERNATE = b"\x1b[?1049l"
@@ -23,15 +25,15 @@ LEAVE_ALTERNATE = b"\x1b[?1049l"
 
 def main():
     pictor, marlet, slow_reads, samples = (os.path.realpath(a) for a in sys.argv[1:5])
-    v.need_tools("tmux")
-    tmux = v.Tmux()
+    runs.need_tools("tmux")
+    tmux = panes.Tmux()
     try:
         tmux("new-session", "-d", "-s", "keep", "sleep 600")
-        with v.work_directory() as work:
+        with runs.work_directory() as work:
             runs_in_a_row(tmux, pictor, marlet, samples, work)
-        with v.work_directory() as work:
+        with runs.work_directory() as work:
             esc_in_a_slow_drawing(tmux, pictor, slow_reads, samples, work)
-        with v.work_directory() as work:
+        with runs.work_directory() as work:
             window_run(tmux, pictor, samples, work)
     finally:
         tmux.stop()
@@ -69,7 +71,7 @@ def main_screen_bytes(data):
         entered += 1
         back = data.find(LEAVE_ALTERNATE, at)
         if back < 0:
-            v.fail("the alternate screen was never left: %r" % data[at:at + 200])
+            runs.fail("the alternate screen was never left: %r" % data[at:at + 200])
         data = data[back + len(LEAVE_ALTERNATE):]
     return b"".join(parts), entered
 
@@ -77,12 +79,12 @@ def main_screen_bytes(data):
 def check_main_screen(work, what, views):
     main_screen, entered = main_screen_bytes(raw_output(work))
     if entered != views:
-        v.fail("%s: the alternate screen was entered %d times, want %d" % (what, entered, views))
+        runs.fail("%s: the alternate screen was entered %d times, want %d" % (what, entered, views))
     # The way out of the alternate screen puts the colours back and shows the cursor first.
     main_screen = main_screen.replace(b"\x1b[0m\x1b[?25h", b"")
     codes = re.findall(rb"\x1b.{0,8}", main_screen)
     if codes:
-        v.fail("%s: escape codes on the main screen: %r" % (what, codes[:5]))
+        runs.fail("%s: escape codes on the main screen: %r" % (what, codes[:5]))
 
 
 def in_order(text, lines, what):
@@ -91,16 +93,16 @@ def in_order(text, lines, what):
     for line in lines:
         found = text.find(line, at)
         if found < 0:
-            v.fail("%s: %r is not on the screen after %r: %r" % (what, line, text[:at][-200:],
+            runs.fail("%s: %r is not on the screen after %r: %r" % (what, line, text[:at][-200:],
                                                                 text))
         at = found + len(line)
 
 
 def check_settings(work, what):
-    v.wait_until(lambda: v.settings_written(os.path.join(work, "after")), 10, "stty " + what)
+    runs.wait_until(lambda: runs.settings_written(os.path.join(work, "after")), 10, "stty " + what)
     with open(os.path.join(work, "before")) as before, open(os.path.join(work, "after")) as after:
         if before.read() != after.read():
-            v.fail("terminal settings not restored " + what)
+            runs.fail("terminal settings not restored " + what)
 
 
 def runs_in_a_row(tmux, pictor, marlet, samples, work):
@@ -110,9 +112,9 @@ def runs_in_a_row(tmux, pictor, marlet, samples, work):
               "%s nonexist.tga\n"
               "for f in scene.tga scene.raw scene.pic; do %s $f < /dev/null; done\n"
               "%s nonexist.tga\n"
-              "echo AFTER" % tuple(v.shell_words(p) for p in (pictor, pictor, marlet)))
+              "echo AFTER" % tuple(runs.shell_words(p) for p in (pictor, pictor, marlet)))
     recorded_start(tmux, "row", script, work, rows=100)
-    v.wait_until(lambda: "exit 0" in tmux.text("row"), v.PICTURE_WAIT * 3, "the runs' end")
+    runs.wait_until(lambda: "exit 0" in tmux.text("row"), runs.PICTURE_WAIT * 3, "the runs' end")
     check_settings(work, "after the runs")
     text = tmux.text("row")
     report = ["Image statistics:", "Input file: %s", "Number of colors:", "color statistics"]
@@ -122,7 +124,7 @@ def runs_in_a_row(tmux, pictor, marlet, samples, work):
     want += [marlet + ": cannot open file \"nonexist.tga\"", "AFTER"]
     in_order(text, want, "fatal lines and three runs")
     if tmux.pane("row", "alternate_on") != "0" or tmux.pane("row", "cursor_flag") != "1":
-        v.fail("the runs left the alternate screen on or the cursor hidden")
+        runs.fail("the runs left the alternate screen on or the cursor hidden")
     # Each whole run showed its picture on the alternate screen; the fatal lines showed none.
     check_main_screen(work, "fatal lines and three runs", 3)
 
@@ -131,18 +133,18 @@ def esc_in_a_slow_drawing(tmux, pictor, slow_reads, samples, work):
     shutil.copy(os.path.join(samples, "..", "bench", "pictures", "stats-scattered.tga"), work)
     script = ("printf 'BEFORE-1\\nBEFORE-2\\n'\n"
               "env ASAN_OPTIONS=verify_asan_link_order=0 LD_PRELOAD=%s %s stats-scattered.tga\n"
-              "echo \"status $?\"; echo AFTER" % (v.shell_words(v.preload_path(slow_reads, work)),
-                                                    v.shell_words(pictor)))
+              "echo \"status $?\"; echo AFTER" % (runs.shell_words(runs.preload_path(slow_reads, work)),
+                                                    runs.shell_words(pictor)))
     recorded_start(tmux, "slow", script, work)
-    v.wait_until(lambda: tmux.pane("slow", "alternate_on") == "1", v.PICTURE_WAIT,
+    runs.wait_until(lambda: tmux.pane("slow", "alternate_on") == "1", runs.PICTURE_WAIT,
                  "the slow drawing")
     tmux("send-keys", "-t", "slow", "Escape")
-    v.wait_until(lambda: "AFTER" in tmux.text("slow"), v.PICTURE_WAIT, "the end after Esc")
+    runs.wait_until(lambda: "AFTER" in tmux.text("slow"), runs.PICTURE_WAIT, "the end after Esc")
     check_settings(work, "after Esc in a drawing")
     in_order(tmux.text("slow"), ["BEFORE-1", "BEFORE-2", "program aborted by user",
                                  "status 1", "AFTER"], "Esc in a slow drawing")
     if tmux.pane("slow", "alternate_on") != "0" or tmux.pane("slow", "cursor_flag") != "1":
-        v.fail("Esc in a drawing left the alternate screen on or the cursor hidden")
+        runs.fail("Esc in a drawing left the alternate screen on or the cursor hidden")
     check_main_screen(work, "Esc in a slow drawing", 1)
 
 
@@ -151,22 +153,22 @@ def window_run(tmux, pictor, samples, work):
         print("Xvfb or xdotool is not installed: the window's run is not checked")
         return
     shutil.copy(os.path.join(samples, "scene.tga"), work)
-    x = v.XServer(1280, 1024)
+    x = xserver.XServer(1280, 1024)
     try:
         script = ("printf 'BEFORE-1\\nBEFORE-2\\n'\n"
                   "env DISPLAY=%s ASAN_OPTIONS=%s %s scene.tga\n"
                   "echo \"status $?\"; echo AFTER" %
-                  tuple(v.shell_words(word)
+                  tuple(runs.shell_words(word)
                         for word in (x.env["DISPLAY"], x.env["ASAN_OPTIONS"], pictor)))
         recorded_start(tmux, "window", script, work)
-        windows = v.wait_until(lambda: x.windows("Pictor"), v.PICTURE_WAIT, "the window")
+        windows = runs.wait_until(lambda: x.windows("Pictor"), runs.PICTURE_WAIT, "the window")
         if tmux.pane("window", "alternate_on") != "0":
-            v.fail("a run in a window turned the terminal to the alternate screen")
+            runs.fail("a run in a window turned the terminal to the alternate screen")
         # Keys typed on the terminal count while the window is open.
-        v.wait_until(lambda: x.window_size(windows[-1])[0] > 0, 10, "the window's size")
+        runs.wait_until(lambda: x.window_size(windows[-1])[0] > 0, 10, "the window's size")
         time.sleep(0.5)
         tmux("send-keys", "-t", "window", "q")
-        v.wait_until(lambda: "AFTER" in tmux.text("window"), v.PICTURE_WAIT, "the end after Q")
+        runs.wait_until(lambda: "AFTER" in tmux.text("window"), runs.PICTURE_WAIT, "the end after Q")
     finally:
         x.stop()
     check_settings(work, "after a run in a window")

@@ -4,7 +4,7 @@
 //
 //   view-probe NAME WIDTH HEIGHT KEYLOG [ROW_MS]
 //
-// The picture is WIDTH × HEIGHT pixels of the pattern that ProbePixel gives (view_checks.py
+// The picture is WIDTH × HEIGHT pixels of the pattern that ProbePixel gives (pictures.py
 // draws the same). With ROW_MS the picture first appears row by row, one row every ROW_MS
 // milliseconds, with a look at the keyboard after each row as a drawing makes. Then every key
 // code read is written to KEYLOG as two hex digits on a line, and

@@ -23,7 +23,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
+import tones  # noqa: E402
+import xserver  # noqa: E402
 
 FONT = "/usr/share/consolefonts/Uni2-VGA16.psf.gz"
 
@@ -31,10 +34,10 @@ FONT = "/usr/share/consolefonts/Uni2-VGA16.psf.gz"
 def main():
     pictor, marlet, shot, close_window, entry, opener = map(os.path.abspath, sys.argv[1:7])
     if not os.path.exists(FONT):
-        v.skip("no VGA console font (console-setup-linux)")
-    with v.work_directory() as work:
-        scene = v.scene_picture()
-        v.write_targa(os.path.join(work, "scene.tga"), scene)
+        runs.skip("no VGA console font (console-setup-linux)")
+    with runs.work_directory() as work:
+        scene = pictures.scene_picture()
+        pictures.write_targa(os.path.join(work, "scene.tga"), scene)
         with open(os.path.join(work, "scene.tga"), "rb") as whole:
             start = whole.read(30)
         with open(os.path.join(work, "short.tga"), "wb") as short:
@@ -47,7 +50,7 @@ def main():
         os.symlink(os.path.abspath(pictor), os.path.join(bin_dir, "pictor"))
         exec_line = desktop_exec(entry, opener, bin_dir, work)
         wrong_value(pictor, work)
-        x = v.XServer(1280, 1024)
+        x = xserver.XServer(1280, 1024)
         try:
             env = dict(x.env, PATH=bin_dir + os.pathsep + x.env.get("PATH", ""))
             env.pop("PICTOR_CONSOLE", None)
@@ -69,7 +72,7 @@ def desktop_exec(entry, opener, bin_dir, work):
     with open(opener, encoding="utf-8") as template:
         script = template.read().replace("@CMAKE_INSTALL_FULL_BINDIR@", bin_dir)
     if not re.search(r"PICTOR_CONSOLE=window (\w+=\S+ )*exec ", script):
-        v.fail("desktop-open does not start pictor with PICTOR_CONSOLE=window")
+        runs.fail("desktop-open does not start pictor with PICTOR_CONSOLE=window")
     command = os.path.join(libexec, "pictor", "desktop-open")
     with open(command, "w", encoding="utf-8") as written:
         written.write(script)
@@ -81,9 +84,9 @@ def desktop_exec(entry, opener, bin_dir, work):
                 text = text.replace("@CMAKE_INSTALL_FULL_LIBEXECDIR@", libexec)
                 words = shlex.split(text)
                 if "%f" not in words or words[0] != command:
-                    v.fail("desktop entry: Exec=%s" % text)
+                    runs.fail("desktop entry: Exec=%s" % text)
                 return words
-    v.fail("desktop entry: no Exec line")
+    runs.fail("desktop entry: no Exec line")
 
 
 def launched(words, name):
@@ -106,7 +109,7 @@ def expected_screen(shot, text):
     got = subprocess.run([shot], input=text, capture_output=True, check=True)
     parts = got.stdout.split(maxsplit=4)
     width, height = int(parts[1]), int(parts[2])
-    return v.Picture(width, height, parts[4][:width * height * 3])
+    return pictures.Picture(width, height, parts[4][:width * height * 3])
 
 
 def launch(env, command, work, streams=None):
@@ -133,12 +136,12 @@ def read(work, name):
 def holds_until(x, program, window, want, how, closer, code, what):
     """The window shows want and stays until a key or its closing; then the run ends with
     code and the window is gone."""
-    v.wait_for_screenshot(x, window, want, v.PICTURE_WAIT, what)
+    xserver.wait_for_screenshot(x, window, want, runs.PICTURE_WAIT, what)
     if x.window_size(window) != (want.width, want.height):
-        v.fail("%s: window size %s, want %dx%d" % (what, x.window_size(window), want.width,
+        runs.fail("%s: window size %s, want %dx%d" % (what, x.window_size(window), want.width,
                                                    want.height))
     if program.poll() is not None:
-        v.fail("%s: the run ended (%d) before a key" % (what, program.returncode))
+        runs.fail("%s: the run ended (%d) before a key" % (what, program.returncode))
     if how == "key":
         x.keys(window, "space")
     else:
@@ -146,10 +149,10 @@ def holds_until(x, program, window, want, how, closer, code, what):
     try:
         got = program.wait(30)
     except subprocess.TimeoutExpired:
-        v.fail("%s: the run did not end after the %s" % (what, how))
+        runs.fail("%s: the run did not end after the %s" % (what, how))
     if got != code:
-        v.fail("%s: exit status %d, want %d" % (what, got, code))
-    v.wait_until(lambda: window not in x.windows("."), v.PICTURE_WAIT,
+        runs.fail("%s: exit status %d, want %d" % (what, got, code))
+    runs.wait_until(lambda: window not in x.windows("."), runs.PICTURE_WAIT,
                  "the window to go (%s)" % what)
 
 
@@ -157,16 +160,16 @@ def report_screen(x, env, exec_line, pictor, shot, work, scene):
     """After Q the window is the report's text screen; a key ends the run with 0."""
     report, errors, code = headless(pictor, ["scene.tga"], work)
     if code != 0 or errors or b"320x200" not in report:
-        v.fail("headless run: %d, %r, %r" % (code, report[-300:], errors))
+        runs.fail("headless run: %d, %r, %r" % (code, report[-300:], errors))
     sound = os.path.join(work, "tone.raw")
-    program = launch(v.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+    program = launch(tones.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                               "the window")[0]
-        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), v.PICTURE_WAIT,
+        xserver.wait_for_screenshot(x, window, pictures.board_screen(scene).enlarged(2), runs.PICTURE_WAIT,
                               "the drawn picture at twice its size")
         # After the beeps the statistics are complete: the report is the headless one.
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+        runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT, "the two beeps")
         x.keys(window, "q")
         holds_until(x, program, window, expected_screen(shot, report), "key", None, 0,
                     "the report after Q")
@@ -177,33 +180,33 @@ def grown_on_the_screen(bin_dir, exec_line, pictor, shot, work, scene):
     picture (512 x 480 four times, centred at +896+120) becomes the text screen five times
     (3600 x 2000), which is moved so that the whole of it shows."""
     report, _, _ = headless(pictor, ["scene.tga"], work)
-    x = v.XServer(3840, 2160)
+    x = xserver.XServer(3840, 2160)
     try:
         env = dict(x.env, PATH=bin_dir + os.pathsep + x.env.get("PATH", ""))
         env.pop("PICTOR_CONSOLE", None)
         sound = os.path.join(work, "tone-large.raw")
-        program = launch(v.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
-        with v.Killed(program):
-            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+        program = launch(tones.disk_audio(env, sound), launched(exec_line, "scene.tga"), work)
+        with runs.Killed(program):
+            window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                                   "the window")[0]
-            v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(4), v.PICTURE_WAIT,
+            xserver.wait_for_screenshot(x, window, pictures.board_screen(scene).enlarged(4), runs.PICTURE_WAIT,
                                   "the drawn picture at four times its size")
             if place(x, window) != (896, 120, 2048, 1920):
-                v.fail("the picture's window at %s, want 2048x1920+896+120" %
+                runs.fail("the picture's window at %s, want 2048x1920+896+120" %
                        (place(x, window),))
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+            runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT, "the two beeps")
             x.keys(window, "q")
-            v.wait_for_screenshot(x, window, expected_screen(shot, report).enlarged(5),
-                                  v.PICTURE_WAIT,
+            xserver.wait_for_screenshot(x, window, expected_screen(shot, report).enlarged(5),
+                                  runs.PICTURE_WAIT,
                                   "the report five times its size")
             left, top, width, height = place(x, window)
             if (width, height) != (3600, 2000) or not (0 <= left and left + width <= 3840 and
                                                        0 <= top and top + height <= 2160):
-                v.fail("the text screen at %dx%d%+d%+d, not within the 3840 x 2160 screen" %
+                runs.fail("the text screen at %dx%d%+d%+d, not within the 3840 x 2160 screen" %
                        (width, height, left, top))
             x.keys(window, "space")
             if program.wait(30) != 0:
-                v.fail("the grown text screen: exit status %d" % program.returncode)
+                runs.fail("the grown text screen: exit status %d" % program.returncode)
     finally:
         x.stop()
 
@@ -234,14 +237,14 @@ def failure_screens(x, env, exec_line, pictor, marlet, shot, close_window, work)
     for what, command, program_path, arguments, title, how in cases:
         out, errors, code = headless(program_path, arguments, work)
         program = launch(env, command, work, streams="files")
-        with v.Killed(program):
-            window = v.wait_until(lambda: x.windows(title), v.PICTURE_WAIT,
+        with runs.Killed(program):
+            window = runs.wait_until(lambda: x.windows(title), runs.PICTURE_WAIT,
                                   "the window of " + what)[0]
             holds_until(x, program, window, expected_screen(shot, out + errors), how,
                         [close_window], code, what)
         # The streams get the texts as well (a file is not a terminal: as in the headless run).
         if read(work, "out") != out or read(work, "err") != errors:
-            v.fail("%s: streams %r, %r, want %r, %r" % (what, read(work, "out")[-300:],
+            runs.fail("%s: streams %r, %r, want %r, %r" % (what, read(work, "out")[-300:],
                                                         read(work, "err"), out[-300:], errors))
 
 
@@ -249,23 +252,23 @@ def pipe_as_today(x, env, work):
     """The same program from a pipe without the setting: Q ends it at once, the report on
     standard output, no window left."""
     sound = os.path.join(work, "tone-pipe.raw")
-    program = subprocess.Popen(["pictor", "scene.tga"], env=v.disk_audio(env, sound), cwd=work,
+    program = subprocess.Popen(["pictor", "scene.tga"], env=tones.disk_audio(env, sound), cwd=work,
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.PIPE)
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                               "the window")[0]
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT,
+        runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT,
                      "the two beeps from a pipe")
         x.keys(window, "q")
         try:
             report, errors = program.communicate(timeout=20)
         except subprocess.TimeoutExpired:
-            v.fail("from a pipe: the run did not end after Q")
+            runs.fail("from a pipe: the run did not end after Q")
     if program.returncode != 0 or errors or b"Image statistics" not in report:
-        v.fail("from a pipe: %d, %r, %r" % (program.returncode, report[-300:], errors))
+        runs.fail("from a pipe: %d, %r, %r" % (program.returncode, report[-300:], errors))
     if x.windows("^Pictor"):
-        v.fail("from a pipe: a window is still open after Q")
+        runs.fail("from a pipe: a window is still open after Q")
 
 
 def unreadable_font(x, env, exec_line, work):
@@ -284,24 +287,24 @@ def unreadable_font(x, env, exec_line, work):
             print("no mount namespace here: the unreadable font is not tried")
             return
         sound = os.path.join(work, "tone-font-%s.raw" % os.path.basename(stand_in))
-        program = launch(v.disk_audio(env, sound), hide + launched(exec_line, "scene.tga"), work,
+        program = launch(tones.disk_audio(env, sound), hide + launched(exec_line, "scene.tga"), work,
                          streams="files")
-        with v.Killed(program):
-            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+        with runs.Killed(program):
+            window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                                   "the window")[0]
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+            runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT, "the two beeps")
             x.keys(window, "q")
             try:
                 got = program.wait(20)
             except subprocess.TimeoutExpired:
-                v.fail("unreadable font (%s): the run did not end at Q" % reason)
+                runs.fail("unreadable font (%s): the run did not end at Q" % reason)
         line = ("pictor: cannot read the text screen's font, %s: %s; no text screen\n" %
                 (FONT, reason)).encode()
         if got != 0 or read(work, "err") != line or b"Image statistics" not in read(work, "out"):
-            v.fail("unreadable font: %d, %r, %r" % (got, read(work, "out")[-300:],
+            runs.fail("unreadable font: %d, %r, %r" % (got, read(work, "out")[-300:],
                                                     read(work, "err")))
         if x.windows("^Pictor"):
-            v.fail("unreadable font (%s): a window is still open after Q" % reason)
+            runs.fail("unreadable font (%s): a window is still open after Q" % reason)
 
 
 def wrong_value(pictor, work):
@@ -314,7 +317,7 @@ def wrong_value(pictor, work):
     line = b"%s: PICTOR_CONSOLE=Window is not window; the texts go to the streams alone\n" % (
         os.path.basename(os.path.realpath(pictor)).encode())
     if got.returncode != 0 or got.stdout != want_out or got.stderr != want_err + line:
-        v.fail("PICTOR_CONSOLE=Window: %d, %r, %r" % (got.returncode, got.stdout[-300:],
+        runs.fail("PICTOR_CONSOLE=Window: %d, %r, %r" % (got.returncode, got.stdout[-300:],
                                                       got.stderr))
 
 

@@ -15,7 +15,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
+import tones  # noqa: E402
+import xserver  # noqa: E402
 
 # (the text screen asked for, what is done on the picture, then on the text screen, the status)
 CASES = [
@@ -73,7 +76,7 @@ def one_run(pictor, close_window, work, text_screen, on_picture, on_screen, code
     what = "%s on the picture%s%s" % (on_picture, ", then %s on the text screen" % on_screen
                                       if on_screen else "",
                                       "" if text_screen else " (no text screen)")
-    x = v.XServer(1280, 1024)
+    x = xserver.XServer(1280, 1024)
     stopped = False
     try:
         env = dict(x.env)
@@ -81,36 +84,36 @@ def one_run(pictor, close_window, work, text_screen, on_picture, on_screen, code
         if text_screen:
             env["PICTOR_CONSOLE"] = "window"
         sound = os.path.join(work, "tone-%d.raw" % len(os.listdir(work)))
-        program = subprocess.Popen([pictor, "scene.tga"], env=v.disk_audio(env, sound), cwd=work,
+        program = subprocess.Popen([pictor, "scene.tga"], env=tones.disk_audio(env, sound), cwd=work,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, start_new_session=True)
-        with v.Killed(program):
-            window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+        with runs.Killed(program):
+            window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                                   "the window (%s)" % what)[0]
             # After the beeps the statistics are complete: the report follows at the end.
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT,
+            runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT,
                          "the beeps (%s)" % what)
             picture_size = x.window_size(window)
             act(x, program, window, on_picture, close_window)
             stopped = on_picture == "server"
             if on_screen is not None:
-                v.wait_until(lambda: x.window_size(window) not in (picture_size, (0, 0)),
-                             v.PICTURE_WAIT,
+                runs.wait_until(lambda: x.window_size(window) not in (picture_size, (0, 0)),
+                             runs.PICTURE_WAIT,
                              "the text screen (%s)" % what)
                 if program.poll() is not None:
-                    v.fail("%s: the run ended (%d) on the text screen before the %s" %
+                    runs.fail("%s: the run ended (%d) on the text screen before the %s" %
                            (what, program.returncode, on_screen))
                 act(x, program, window, on_screen, close_window)
                 stopped = on_screen == "server"
             try:
                 got = program.wait(20)
             except subprocess.TimeoutExpired:
-                v.fail("%s: the run did not end" % what)
+                runs.fail("%s: the run did not end" % what)
         if got != code:
-            v.fail("%s: exit status %d, want %d" % (what, got, code))
+            runs.fail("%s: exit status %d, want %d" % (what, got, code))
         if not stopped and x.windows("^Pictor"):
-            v.fail("%s: a window is still open" % what)
-        v.wait_until(lambda: not session_left(program.pid), 5,
+            runs.fail("%s: a window is still open" % what)
+        runs.wait_until(lambda: not session_left(program.pid), 5,
                      "the run's processes to go (%s)" % what)
     finally:
         if not stopped:
@@ -121,9 +124,9 @@ def one_run(pictor, close_window, work, text_screen, on_picture, on_screen, code
 def main():
     pictor, close_window = map(os.path.abspath, sys.argv[1:3])
     if shutil.which("xkill") is None:
-        v.skip("xkill is not installed (x11-utils)")
-    with v.work_directory() as work:
-        v.write_targa(os.path.join(work, "scene.tga"), v.scene_picture())
+        runs.skip("xkill is not installed (x11-utils)")
+    with runs.work_directory() as work:
+        pictures.write_targa(os.path.join(work, "scene.tga"), pictures.scene_picture())
         for text_screen, on_picture, on_screen, code in CASES:
             one_run(pictor, close_window, work, text_screen, on_picture, on_screen, code)
     print("ways out: ok")

@@ -20,17 +20,20 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
+import tones  # noqa: E402
+import xserver  # noqa: E402
 
 
 def main():
     pictor, close_window = sys.argv[1], sys.argv[2]
-    with v.work_directory() as work:
-        scene = v.scene_picture()
-        v.write_targa(os.path.join(work, "scene.tga"), scene)
-        v.write_targa16(os.path.join(work, "scene16.tga"), scene)
-        v.viewer_draws(pictor, work)
-        x = v.XServer(1280, 1024)
+    with runs.work_directory() as work:
+        scene = pictures.scene_picture()
+        pictures.write_targa(os.path.join(work, "scene.tga"), scene)
+        pictures.write_targa16(os.path.join(work, "scene16.tga"), scene)
+        pictures.viewer_draws(pictor, work)
+        x = xserver.XServer(1280, 1024)
         try:
             view_and_quit(x, pictor, work, scene)
             close_counts_as_esc(x, pictor, work, [close_window], "closed")
@@ -48,7 +51,7 @@ def start(x, pictor, work, sound, name="scene.tga", env=None):
     out = open(os.path.join(work, "out"), "w")
     err = open(os.path.join(work, "err"), "w")
     # Standard input stays open and silent: while the window is open it is not read anyway.
-    program = subprocess.Popen([pictor, name], env=v.disk_audio(env or x.env, sound),
+    program = subprocess.Popen([pictor, name], env=tones.disk_audio(env or x.env, sound),
                                stdin=subprocess.PIPE, stdout=out, stderr=err, cwd=work)
     out.close()
     err.close()
@@ -63,90 +66,90 @@ def ended(program, work, what, code=0):
     except subprocess.TimeoutExpired:
         program.kill()
         program.wait()
-        v.fail("the run did not end %s" % what)
+        runs.fail("the run did not end %s" % what)
     with open(os.path.join(work, "out"), encoding="utf-8", errors="replace") as out:
         report = out.read()
     with open(os.path.join(work, "err"), encoding="utf-8", errors="replace") as err:
         errors = err.read()
     if got != code:
-        v.fail("exit code %d %s, want %d; stdout %r" % (got, what, code, report[-1000:]))
+        runs.fail("exit code %d %s, want %d; stdout %r" % (got, what, code, report[-1000:]))
     if errors:
-        v.fail("standard error is not empty %s: %r" % (what, errors[-2000:]))
+        runs.fail("standard error is not empty %s: %r" % (what, errors[-2000:]))
     return report
 
 
 def check_beeps(sound):
     """Two tones of 440 Hz, each its whole 200 ms, the pause between them on top."""
-    bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
-                          v.PICTURE_WAIT,
+    bursts = runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2 and tones.tone_bursts(sound),
+                          runs.PICTURE_WAIT,
                           "the two beeps of the completed statistics")
-    if len(bursts) != 2 or any(not v.whole_beep(length) or not 430 <= hertz <= 450
+    if len(bursts) != 2 or any(not tones.whole_beep(length) or not 430 <= hertz <= 450
                                for _, length, hertz in bursts):
-        v.fail("tones %s, want two of 440 Hz and 200 ms" % bursts)
+        runs.fail("tones %s, want two of 440 Hz and 200 ms" % bursts)
     gap = bursts[1][0] - bursts[0][0] - bursts[0][1]
     if not 20 <= gap <= 80:
-        v.fail("tones %s: the pause between them is %.0f ms" % (bursts, gap))
+        runs.fail("tones %s: the pause between them is %.0f ms" % (bursts, gap))
 
 
 def view_and_quit(x, pictor, work, scene):
     sound = os.path.join(work, "tone.raw")
     program = start(x, pictor, work, sound)
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                               "the window")[0]
         if x.window_size(window) != (1024, 960):
-            v.fail("window size %s, want 1024x960 (512 x 480 twice)" % (x.window_size(window),))
-        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), v.PICTURE_WAIT,
+            runs.fail("window size %s, want 1024x960 (512 x 480 twice)" % (x.window_size(window),))
+        xserver.wait_for_screenshot(x, window, pictures.board_screen(scene).enlarged(2), runs.PICTURE_WAIT,
                               "the drawn picture at twice its size")
         check_beeps(sound)
 
         x.keys(window, "r")
         no_red = scene.mapped(lambda r, g, b: (0, g, b))
-        v.wait_for_screenshot(x, window, v.board_screen(no_red).enlarged(2), v.PICTURE_WAIT,
+        xserver.wait_for_screenshot(x, window, pictures.board_screen(no_red).enlarged(2), runs.PICTURE_WAIT,
                               "the picture without red after R")
         x.keys(window, "c")
-        v.wait_for_screenshot(x, window, v.board_screen(scene).enlarged(2), v.PICTURE_WAIT,
+        xserver.wait_for_screenshot(x, window, pictures.board_screen(scene).enlarged(2), runs.PICTURE_WAIT,
                               "the picture in full colour again after C")
         x.keys(window, "q")
     report = ended(program, work, "after Q")
     if "scene.tga" not in report or "320x200" not in report:
-        v.fail("no statistics report after Q: %r" % report)
+        runs.fail("no statistics report after Q: %r" % report)
     if x.windows("^Pictor - "):
-        v.fail("the window is still open after the return to text mode")
+        runs.fail("the window is still open after the return to text mode")
 
 
 def close_counts_as_esc(x, pictor, work, closer, how):
     """The window closed (a window manager's close request) or destroyed by another client."""
     sound = os.path.join(work, "tone-%s.raw" % how)
     program = start(x, pictor, work, sound)
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                               "the window")[0]
-        v.wait_for_screenshot(x, window, v.board_screen(v.scene_picture()).enlarged(2),
-                              v.PICTURE_WAIT,
+        xserver.wait_for_screenshot(x, window, pictures.board_screen(pictures.scene_picture()).enlarged(2),
+                              runs.PICTURE_WAIT,
                               "the drawn picture")
         # After the beeps, so that the statistics are complete and the report follows.
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+        runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT, "the two beeps")
         subprocess.run(closer + [window], env=x.env, check=True)
     report = ended(program, work, "after the window was %s" % how)
     if "320x200" not in report:
-        v.fail("no report after the window was %s: %r" % (how, report))
+        runs.fail("no report after the window was %s: %r" % (how, report))
     if x.windows("^Pictor - "):
-        v.fail("the window is still open after it was %s" % how)
+        runs.fail("the window is still open after it was %s" % how)
 
 
 def whole_factor_of_the_640_mode(x, pictor, work, scene):
     """640 × 480 twice is exactly as wide as the 1280 × 1024 screen: it fits."""
     sound = os.path.join(work, "tone16.raw")
     program = start(x, pictor, work, sound, "scene16.tga")
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene16.tga$"), v.PICTURE_WAIT,
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - scene16.tga$"), runs.PICTURE_WAIT,
                               "the window")[0]
         if x.window_size(window) != (1280, 960):
-            v.fail("window size %s, want 1280x960 (640 x 480 twice)" % (x.window_size(window),))
-        v.wait_for_screenshot(x, window, v.five_bit_screen(scene).enlarged(2), v.PICTURE_WAIT,
+            runs.fail("window size %s, want 1280x960 (640 x 480 twice)" % (x.window_size(window),))
+        xserver.wait_for_screenshot(x, window, pictures.five_bit_screen(scene).enlarged(2), runs.PICTURE_WAIT,
                               "the 16-bit picture at twice its size")
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+        runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT, "the two beeps")
         x.keys(window, "Escape")
     ended(program, work, "after Esc in the 640 mode")
 
@@ -158,13 +161,13 @@ def safe_title(x, pictor, work):
     shutil.copy(os.path.join(work, "scene.tga"), os.path.join(work.encode(), name))
     sound = os.path.join(work, "tone-title.raw")
     program = start(x, pictor, work, sound, name)
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - sc"), v.PICTURE_WAIT, "the window")[0]
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - sc"), runs.PICTURE_WAIT, "the window")[0]
         title = x.window_name(window)
         want = b"Pictor - sc\xef\xbf\xbdne ]0;owned.tga"
         if title != want:
-            v.fail("window title %r, want %r" % (title, want))
-        v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+            runs.fail("window title %r, want %r" % (title, want))
+        runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT, "the two beeps")
         x.keys(window, "Escape")
     ended(program, work, "after Esc in the window with the unsafe name")
 
@@ -172,18 +175,18 @@ def safe_title(x, pictor, work):
 def server_gone(pictor, work):
     """The X server ends while the window is open: the run ends as at Esc, without a word from
     Xlib."""
-    x = v.XServer(1280, 1024)
+    x = xserver.XServer(1280, 1024)
     try:
         sound = os.path.join(work, "tone-gone.raw")
         program = start(x, pictor, work, sound)
-        with v.Killed(program):
-            v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT, "the window")
-            v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2, v.PICTURE_WAIT, "the two beeps")
+        with runs.Killed(program):
+            runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT, "the window")
+            runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2, runs.PICTURE_WAIT, "the two beeps")
     finally:
         x.stop()
     report = ended(program, work, "after the X server went away")
     if "320x200" not in report:
-        v.fail("no report after the X server went away: %r" % report)
+        runs.fail("no report after the X server went away: %r" % report)
 
 
 class Silent:
@@ -216,7 +219,7 @@ def broken_displays(pictor, work):
     os.mkdir(run, 0o700)
     base = {k: e for k, e in os.environ.items()
             if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR")}
-    x = v.XServer(1280, 1024, authority=work)
+    x = xserver.XServer(1280, 1024, authority=work)
     wayland = Silent(os.path.join(run, "wayland-silent"))
     remote = Silent()
     # A cookie of the right form that the server does not know: refused at the set-up.
@@ -231,7 +234,7 @@ def broken_displays(pictor, work):
         out.write(struct.pack(">H", 256) +
                   b"".join(struct.pack(">H", len(field)) + field for field in fields))
     try:
-        number = v.free_display_number()
+        number = xserver.free_display_number()
         cases = [
             ("no X server", {"DISPLAY": ":%d" % number},
              "cannot open display :%d" % number),
@@ -266,18 +269,18 @@ def broken_displays(pictor, work):
                 got = subprocess.run([pictor, "scene.tga"], env=dict(base, **names), cwd=work,
                                      stdin=subprocess.DEVNULL, capture_output=True, timeout=20)
             except subprocess.TimeoutExpired:
-                v.fail("%s: the run did not end" % what)
+                runs.fail("%s: the run did not end" % what)
             took = time.monotonic() - begun
             x.resume()
             errors = got.stderr.decode("utf-8", "replace")
             want = "pictor: %s; no window\n" % reason
             if got.returncode != 0 or b"320x200" not in got.stdout:
-                v.fail("%s: exit code %d, stdout %r" % (what, got.returncode,
+                runs.fail("%s: exit code %d, stdout %r" % (what, got.returncode,
                                                         got.stdout[-500:]))
             if errors != want:
-                v.fail("%s: standard error %r, want %r" % (what, errors, want))
+                runs.fail("%s: standard error %r, want %r" % (what, errors, want))
             if took > 10:
-                v.fail("%s: the run took %.1f s" % (what, took))
+                runs.fail("%s: the run took %.1f s" % (what, took))
     finally:
         wayland.close()
         remote.close()

@@ -18,7 +18,10 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
-import view_checks as v  # noqa: E402
+import pictures  # noqa: E402
+import runs  # noqa: E402
+import tones  # noqa: E402
+import xserver  # noqa: E402
 
 # An idle viewer may make a few calls as the measurement starts; a periodic wake-up makes
 # dozens a second.
@@ -28,9 +31,9 @@ IDLE_SECONDS = 3
 
 def main():
     probe = sys.argv[1]
-    v.want_tools("strace")
-    with v.work_directory() as work:
-        x = v.XServer(1280, 1024)
+    runs.want_tools("strace")
+    with runs.work_directory() as work:
+        x = xserver.XServer(1280, 1024)
         try:
             pixels(x, probe, work, True, True)
             names_its_process_and_sleeps(x, probe, work)
@@ -38,7 +41,7 @@ def main():
             x.stop()
         for shm, render, options in [(False, True, ["-extension", "MIT-SHM"]),
                                      (True, False, ["-extension", "RENDER"])]:
-            x = v.XServer(1280, 1024, options=options)
+            x = xserver.XServer(1280, 1024, options=options)
             try:
                 pixels(x, probe, work, shm, render)
             finally:
@@ -49,7 +52,7 @@ def main():
 def start(x, command, work, sound):
     out = open(os.path.join(work, "out"), "w")
     err = open(os.path.join(work, "err"), "w")
-    program = subprocess.Popen(command, env=v.disk_audio(x.env, sound), stdin=subprocess.DEVNULL,
+    program = subprocess.Popen(command, env=tones.disk_audio(x.env, sound), stdin=subprocess.DEVNULL,
                                stdout=out, stderr=err, cwd=work)
     out.close()
     err.close()
@@ -63,7 +66,7 @@ def quit_probe(x, program, window, work, what):
         output = out.read()
     if code != 0 or output != "probe done\n":
         with open(os.path.join(work, "err")) as err:
-            v.fail("%s: exit code %d, output %r, errors %s" %
+            runs.fail("%s: exit code %d, output %r, errors %s" %
                    (what, code, output, err.read()[-2000:]))
 
 
@@ -76,17 +79,17 @@ def pixels(x, probe, work, shm, render):
     program = start(x, ["strace", "-f", "-e", "trace=shmget,shmat", "-o", trace, probe,
                         "scene.tga", "512", "480", os.path.join(work, "keys")], work,
                     os.path.join(work, "tone.raw"))
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                               "the window")[0]
-        twice = v.probe_picture(512, 480).enlarged(2)
-        v.wait_for_screenshot(x, window, twice, v.PICTURE_WAIT,
+        twice = pictures.probe_picture(512, 480).enlarged(2)
+        xserver.wait_for_screenshot(x, window, twice, runs.PICTURE_WAIT,
                               "the picture at twice its size " + what)
         x.run("xdotool", "windowsize", "--sync", window, "1100", "960")
         bar = bytes(38 * 3)
-        wide = v.Picture(1100, 960, b"".join(
+        wide = pictures.Picture(1100, 960, b"".join(
             bar + twice.rgb[y * 1024 * 3:(y + 1) * 1024 * 3] + bar for y in range(960)))
-        v.wait_for_screenshot(x, window, wide, v.PICTURE_WAIT,
+        xserver.wait_for_screenshot(x, window, wide, runs.PICTURE_WAIT,
                               "the picture letterboxed in 1100 x 960 " + what)
         quit_probe(x, program, window, work, what)
     with open(trace) as calls:
@@ -95,29 +98,29 @@ def pixels(x, probe, work, shm, render):
     segments = [int(m.group(1)) for m in
                 (re.search(r"\bshmget\(IPC_PRIVATE, (\d+)", line) for line in lines) if m]
     if shm and attached == 0:
-        v.fail("the window's pixels do not go through shared memory where the server has it")
+        runs.fail("the window's pixels do not go through shared memory where the server has it")
     if not shm and attached != 0:
-        v.fail("the window attaches shared memory that the server does not offer")
+        runs.fail("the window attaches shared memory that the server does not offer")
     want = 512 * 480 * 4 if render else 1024 * 960 * 4
     if shm and (not segments or segments[0] != want):
-        v.fail("%s: the first segment is %s bytes, want %d" % (what, segments[:1], want))
+        runs.fail("%s: the first segment is %s bytes, want %d" % (what, segments[:1], want))
 
 
 def names_its_process_and_sleeps(x, probe, work):
     program = start(x, [probe, "scene.tga", "512", "480", os.path.join(work, "keys")], work,
                     os.path.join(work, "tone-idle.raw"))
-    with v.Killed(program):
-        window = v.wait_until(lambda: x.windows("^Pictor - scene.tga$"), v.PICTURE_WAIT,
+    with runs.Killed(program):
+        window = runs.wait_until(lambda: x.windows("^Pictor - scene.tga$"), runs.PICTURE_WAIT,
                               "the window")[0]
-        v.wait_for_screenshot(x, window, v.probe_picture(512, 480).enlarged(2), v.PICTURE_WAIT,
+        xserver.wait_for_screenshot(x, window, pictures.probe_picture(512, 480).enlarged(2), runs.PICTURE_WAIT,
                               "the picture")
         pid = x.run("xdotool", "getwindowpid", window).stdout.strip()
         if pid != str(program.pid):
-            v.fail("_NET_WM_PID %r, want the program's %d" % (pid, program.pid))
+            runs.fail("_NET_WM_PID %r, want the program's %d" % (pid, program.pid))
         # The beeps, then the sound device's rest (it closes a second after the last tone).
         x.keys(window, "b")
-        v.wait_until(lambda: len(v.tone_bursts(os.path.join(work, "tone-idle.raw"))) == 2,
-                     v.PICTURE_WAIT,
+        runs.wait_until(lambda: len(tones.tone_bursts(os.path.join(work, "tone-idle.raw"))) == 2,
+                     runs.PICTURE_WAIT,
                      "the two beeps")
         time.sleep(1.5)
         tracer = subprocess.Popen(["strace", "-c", "-f", "-p", str(program.pid)],
@@ -127,21 +130,21 @@ def names_its_process_and_sleeps(x, probe, work):
         _, summary = tracer.communicate(timeout=20)
         calls = idle_calls(summary)
         if calls is None:
-            v.fail("strace could not watch the idle viewer: %s" % summary[-500:])
+            runs.fail("strace could not watch the idle viewer: %s" % summary[-500:])
         if calls > IDLE_CALLS:
-            v.fail("the idle viewer made %d system calls in %d s, want at most %d:\n%s" %
+            runs.fail("the idle viewer made %d system calls in %d s, want at most %d:\n%s" %
                    (calls, IDLE_SECONDS, IDLE_CALLS, summary))
         # The sound device, closed while the viewer slept, opens again for the next beeps
         # (SDL's disk driver starts its file anew).
         sound = os.path.join(work, "tone-idle.raw")
         before = os.path.getsize(sound)
         x.keys(window, "b")
-        v.wait_until(lambda: os.path.getsize(sound) < before, v.PICTURE_WAIT,
+        runs.wait_until(lambda: os.path.getsize(sound) < before, runs.PICTURE_WAIT,
                      "the sound device opened again")
-        bursts = v.wait_until(lambda: len(v.tone_bursts(sound)) >= 2 and v.tone_bursts(sound),
+        bursts = runs.wait_until(lambda: len(tones.tone_bursts(sound)) >= 2 and tones.tone_bursts(sound),
                               20, "the two beeps after the idle wait")
-        if len(bursts) != 2 or any(not v.whole_beep(length) for _, length, _ in bursts):
-            v.fail("tones %s after the idle wait, want two of 200 ms" % bursts)
+        if len(bursts) != 2 or any(not tones.whole_beep(length) for _, length, _ in bursts):
+            runs.fail("tones %s after the idle wait, want two of 200 ms" % bursts)
         quit_probe(x, program, window, work, "after the idle wait")
 
 
