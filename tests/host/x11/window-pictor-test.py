@@ -224,7 +224,7 @@ def broken_displays(pictor, work):
     remote = Silent()
     # A cookie of the right form that the server does not know: refused at the set-up.
     wrong = os.path.join(work, "wrong-authority")
-    v.write_authority(wrong, os.urandom(16))
+    xserver.write_authority(wrong, os.urandom(16))
     # An entry for this display of another host's name, which the probe's own set-up leaves to
     # libxcb; libxcb sends no cookie then, and the server refuses.
     elsewhere = os.path.join(work, "elsewhere-authority")
