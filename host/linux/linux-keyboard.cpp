@@ -14,7 +14,8 @@ namespace {
 constexpr uint8_t kEsc = 0x1B;
 
 // KeyWaiting runs once per pixel of the statistics scan and once per row of a drawing. It looks
-// at the sources about once a millisecond, which also paces the picture's refresh: the clock is
+// at the sources about once a millisecond (more often while the first picture waits to stand:
+// OutputLookSpacingNanos), which also paces the picture's refresh: the clock is
 // read only every lookInterval calls, and that interval follows how fast the calls come (up to
 // kLookInterval for the scan, down to 1 for rows that take milliseconds each). The calls in
 // between cannot find a key, since only a look puts keys in the queue: they are KeyQuietCalls,
@@ -44,7 +45,7 @@ bool LookForKey() {
   const bool more = MoreInputWaiting();
   const int64_t now = MonotonicNanos();
   const int64_t since = keyboard.lastLookNanos >= 0 ? now - keyboard.lastLookNanos : INT64_MAX;
-  if (since < 1000000 && !more) {
+  if (since < OutputLookSpacingNanos() && !more) {
     if (keyboard.lookInterval < kLookInterval) keyboard.lookInterval *= 2;
     return QuietUntilNextLook();
   }

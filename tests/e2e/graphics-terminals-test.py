@@ -305,22 +305,29 @@ def run_in_tmux(x, pictor, work, passthrough):
 
 
 def shell_command(work, env):
-    """An interactive bash that writes the file shell-ready each time it is about to read a
-    command (before its prompt); the prompt is "$ "."""
+    """An interactive bash that writes the file shell-ready once it has read its rc file, and
+    before each prompt the last command's exit status in status and the terminal's settings in
+    after; the prompt is "$ "."""
     ready = os.path.join(work, "shell-ready")
     if os.path.exists(ready):
         os.remove(ready)
     rc = os.path.join(env["HOME"], "bashrc")
     with open(rc, "w") as out:
-        out.write("PS1='$ '\n: > %s\n" % shlex.quote(ready))
+        out.write("PS1='$ '\nPROMPT_COMMAND='echo $? > status; stty -g > after'\n: > %s\n" %
+                  shlex.quote(ready))
     return ["bash", "--noprofile", "--rcfile", rc, "-i"], ready
 
 
-def type_run(x, window, work, line):
-    """Types a command that runs line in the shell: the line goes in a script, and the words
-    typed need no Shift (xdotool on a loaded machine can press it late, or leave it pressed)."""
+def type_run(x, window, work, before, pictor):
+    """Types a command that runs before and then the viewer on detail.tga, its report in the file
+    report. The words typed need no Shift (xdotool on a loaded machine can press it late, or
+    leave it pressed): the lines go in a script, which ends in the viewer (exec), so that the
+    job is the viewer alone, as when a user types its name. (A script that waited for it would
+    stop at once on Ctrl-Z: the shell would take the terminal back before the viewer had left
+    its alternate screen or kept the keys typed before the stop.)"""
     with open(os.path.join(work, "run"), "w") as script:
-        script.write(line + "\n")
+        script.write("%sexec env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report\n" %
+                     (before, runs.shell_words(pictor)))
     x.type(window, "sh run\n")
 
 
@@ -370,8 +377,7 @@ def stop_in_mid_frame(x, name, pictor, work):
         window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), runs.START_WAIT, "the kitty window")[-1]
         runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
-        type_run(x, window, work, "stty -g > before; env -u DISPLAY -u WAYLAND_DISPLAY %s "
-                 "detail.tga > report; echo $? > status; stty -g > after" % runs.shell_words(pictor))
+        type_run(x, window, work, "stty -g > before; ", pictor)
         picture = detail_picture()
         dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
@@ -397,9 +403,17 @@ def stop_in_mid_frame(x, name, pictor, work):
             x.type(window, "fg\n")
             wait_for_picture(x, shown, runs.PICTURE_WAIT, "%s: the whole picture after fg %d" %
                              (name, turn + 1), place, dithered=dithered)
+        # The prompts after the stops wrote status and after; the one after Q writes them again.
+        for left in ("after", "status"):
+            if os.path.exists(os.path.join(work, left)):
+                os.remove(os.path.join(work, left))
         x.keys(window, "q")
         runs.wait_until(lambda: runs.settings_written(os.path.join(work, "after")), runs.PICTURE_WAIT,
                      "%s: the end of the run after Q" % name)
+        with open(os.path.join(work, "status")) as status:
+            code = status.read().strip()
+        if code != "0":
+            runs.fail("%s: exit status %s after the stops and Q" % (name, code))
         with open(os.path.join(work, "before")) as before, \
                 open(os.path.join(work, "after")) as after:
             if before.read() != after.read():
@@ -429,8 +443,7 @@ def back_at_once_after_fg(x, name, pictor, work):
         window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
                               .stdout.split(), runs.START_WAIT, "the %s window" % name)[-1]
         runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
-        type_run(x, window, work, "env -u DISPLAY -u WAYLAND_DISPLAY %s detail.tga > report" %
-                 shlex.quote(pictor))
+        type_run(x, window, work, "", pictor)
         picture = detail_picture()
         dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
