@@ -26,6 +26,7 @@ struct MemoryState {
   uint8_t* Piece = nullptr;   // the next unused byte of the current piece
   size_t PieceLeft = 0;       // bytes left in it
   bool NoMorePieces = false;  // a piece could not be mapped: blocks come from calloc
+  bool LargePieces = false;   // UseLargePieces asked for them
 };
 MemoryState memory;
 
@@ -64,7 +65,7 @@ void* TakeFromPiece(size_t size) {
 }
 
 void* NewBlock(size_t size) {
-  if (size >= kPieceBlockBytes && size <= kPieceBytes) {
+  if (memory.LargePieces && size >= kPieceBlockBytes && size <= kPieceBytes) {
     if (void* const block = TakeFromPiece(size)) return block;
   }
   return std::calloc(1, size);
@@ -73,6 +74,10 @@ void* NewBlock(size_t size) {
 
 void ReserveMemory() {
   if (memory.Reserve == nullptr) memory.Reserve = std::malloc(kReserveBytes);
+}
+
+void UseLargePieces() {
+  memory.LargePieces = true;
 }
 
 void* AllocateBlock(size_t bytes) {

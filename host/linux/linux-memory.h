@@ -5,3 +5,5 @@
 #pragma once
 
 void ReserveMemory();  // at start-up, before anything else is allocated
+// Large blocks (the colour tree's) from 2 MiB pieces that may be huge pages; off until asked.
+void UseLargePieces();

@@ -134,6 +134,10 @@ void StartOutput(std::string_view program, std::string_view fileName, bool shows
   for (int i = 0; i < 3; ++i) output.made[i] = made[i];
 }
 
+bool OutputHeadless() {
+  return output.views.window == nullptr && output.views.terminal == nullptr;
+}
+
 void OutputPoll() {
   if (output.views.window == nullptr && output.views.terminal == nullptr)
     return;  // headless: nothing is ever shown

@@ -18,6 +18,7 @@ void OutputPoll();  // may open the view, refresh it, gather window keys
 // sound where it stands, in its window or on its terminal, however quickly they follow it.
 void OutputShowPending();
 bool OutputWindowOpen();  // or about to: headless standard input is not read
+bool OutputHeadless();    // no window nor terminal can ever show the picture
 // How far apart the keyboard's looks at the sources should be: closer while the first picture
 // waits to stand, so that it is shown soon after it has.
 int64_t OutputLookSpacingNanos();

@@ -103,9 +103,6 @@ int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowNa
   arguments = argv;
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = TextModeSet;
-  // Display memory in one huge page is cleared by writing it; in small pages, by dropping them.
-  TheMachine.Hooks.ZeroWords =
-      BackWithLargePage(TheMachine.DisplayMemory) ? nullptr : ZeroWordsWithFreshPages;
   StartConsoleScreen();
   namedByDesktop = ReadNamedByDesktop();
   InstallSignalRestore();
@@ -114,6 +111,14 @@ int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowNa
   StartOutput(windowName,
               argumentCount >= 1 ? std::string_view(argv[1]).substr(0, 255) : std::string_view(),
               shows == ProgramShows::Pictures);
+  // Headless, display memory in one huge page and the colour tree's blocks in huge pieces: a
+  // run then takes a few page faults instead of hundreds. Where a view may show the picture,
+  // small pages as before: the display probe's child shares the memory (a huge page would be
+  // split at the first write), and the view's memory comes first. Display memory in one huge
+  // page is cleared by writing it; in small pages, by dropping them.
+  const bool large = OutputHeadless() && BackWithLargePage(TheMachine.DisplayMemory);
+  if (large) UseLargePieces();
+  TheMachine.Hooks.ZeroWords = large ? nullptr : ZeroWordsWithFreshPages;
   entry();
   EndProgram(0);
 }
