@@ -35,11 +35,11 @@ inline void WritePixel(uint8_t red, uint8_t green, uint8_t blue) {
 
 using NextPixelsOperation = const uint8_t*(uint16_t count);
 
-// The rows of one drawing; the reader's x is never used, its y once per row. Where the colours
-// go to the board unchanged, the row's pixels after its first are taken from the reader
-// (NextPixels) and written in runs: the same calls in another order, as reading and writing
-// touch nothing of each other.
-template <NextPixelOperation NextPixel, NextPixelsOperation NextPixels, bool Widen, bool Direct>
+// The rows of one drawing; the reader's x is never used, its y once per row. Where the reader
+// hands out the rest of a row at once (NextPixels) and the colours go to the board unchanged,
+// the row's pixels after its first are taken and written in runs: the same calls in another
+// order, as reading and writing touch nothing of each other.
+template <NextPixelOperation NextPixel, NextPixelsOperation* NextPixels, bool Widen, bool Direct>
 void DrawRowsAs() {
   const uint16_t width = ViewState.ShownWidth;
   const uint16_t height = ViewState.ShownHeight;
@@ -51,7 +51,7 @@ void DrawRowsAs() {
     NextPixel(x, y, red, green, blue);
     BeginRow(left, uint16_t(top + y));
     WritePixel<Widen, Direct>(red, green, blue);
-    if constexpr (Direct && !Widen) {
+    if constexpr (NextPixels != nullptr && Direct && !Widen) {
       for (uint32_t column = 1; column < width;) {
         const uint32_t rest = width - column;
         const uint16_t count = uint16_t(rest < kPixelRunMost ? rest : kPixelRunMost);
@@ -70,7 +70,7 @@ void DrawRowsAs() {
 }
 
 // Chooses the path once for the whole drawing.
-template <NextPixelOperation NextPixel, NextPixelsOperation NextPixels>
+template <NextPixelOperation NextPixel, NextPixelsOperation* NextPixels = nullptr>
 void DrawRows(bool widen) {
   if (ViewState.ShownWidth == 0 || ViewState.ShownHeight == 0) return;
   const bool direct = ViewState.FullColour;
@@ -121,7 +121,7 @@ void RenderRaw() {
   RawStart(size);
   TakeSize(size);
   PlaceWindow();
-  DrawRows<RawNextPixel, RawNextPixels>(!ViewState.EightBitData);
+  DrawRows<RawNextPixel>(!ViewState.EightBitData);
   RawClose();
 }
 
@@ -131,7 +131,7 @@ void RenderPic() {
   PicStart(size);
   TakeSize(size);
   PlaceAtCorner();
-  DrawRows<PicNextPixel, PicNextPixels>(!ViewState.EightBitData);
+  DrawRows<PicNextPixel>(!ViewState.EightBitData);
   PicClose();
 }
 
@@ -144,6 +144,6 @@ void RenderPxl() {
   ViewState.ShownHeight = ViewState.ImageHeight;
   ViewState.WindowX = 0;
   ViewState.WindowY = 0;
-  DrawRows<PxlNextPixel, PxlNextPixels>(false);
+  DrawRows<PxlNextPixel>(false);
   PxlClose();
 }
