@@ -14,7 +14,6 @@
 //   HostWrite(register, word)        one word to a host register (the PC address of a register)
 //   HostRead(register)               one word from HSTDATA or HSTCTL
 //   HostWritePair(register, a, b)    two words to one register, a then b (two HostWrite calls)
-//   HostWriteWords(register, w, n)   n words to one register in turn (n HostWrite calls)
 //   SetBoardAddress(high, low)       HSTADRL <- low, then HSTADRH <- high, always in this order
 //   WriteBoardWords(high, low, n, w) HSTCTL <- D800h, the address, then n words through INCW;
 //                                    leaves HSTCTL at D800h
@@ -62,10 +61,6 @@ inline uint16_t HostRead(HostRegister hostRegister) {
 // Two words to one register, first then second: the same as two HostWrite calls.
 inline void HostWritePair(HostRegister hostRegister, uint16_t first, uint16_t second) {
   HostBusWritePair(hostRegister, first, second);
-}
-
-inline void HostWriteWords(HostRegister hostRegister, const uint16_t* words, uint32_t count) {
-  HostBusWriteWords(hostRegister, words, count);
 }
 
 inline void SetBoardAddress(uint16_t high, uint16_t low) {

@@ -10,8 +10,6 @@
 //   BeginRow(x, y)                   opens a run at column x of row y (the access bracket with
 //                                    D800h; the address is set in modes 3 and 4 only)
 //   PutNextPixel(c1, c2, c3)         writes the run's next pixel and moves one to the right
-//   PutNextPixels(c, n)              n PutNextPixel calls in turn, c1, c2, c3 of each from c
-//                                    (n at most kPixelRunMost)
 //   EndRow()                         closes the run: HSTCTL back to the word BeginRow found
 //
 // Pixel formats in board memory:
@@ -110,23 +108,5 @@ inline void PutNextPixel(uint8_t c1, uint8_t c2, uint8_t c3) {
     HostWritePair(HSTDATA, uint16_t(c1 * 256 + c2), c3);
   } else if (CurrentMode == 3) {
     HostWrite(HSTDATA, uint16_t(c1 * 1024 + c2 * 32 + c3));
-  }
-}
-
-inline void PutNextPixels(const uint8_t* colours, uint32_t count) {
-  uint16_t words[2 * kPixelRunMost];
-  if (CurrentMode == 4) {
-    for (uint32_t k = 0; k < count; ++k) {
-      const uint8_t* const c = colours + 3 * k;
-      words[2 * k] = uint16_t(c[0] * 256 + c[1]);
-      words[2 * k + 1] = c[2];
-    }
-    HostWriteWords(HSTDATA, words, 2 * count);
-  } else if (CurrentMode == 3) {
-    for (uint32_t k = 0; k < count; ++k) {
-      const uint8_t* const c = colours + 3 * k;
-      words[k] = uint16_t(c[0] * 1024 + c[1] * 32 + c[2]);
-    }
-    HostWriteWords(HSTDATA, words, count);
   }
 }

@@ -252,16 +252,6 @@ TEST_F(HostInterface, TheInlinePathAndTheTracedPathLeaveTheBoardAlike) {
     BeginRow(510, 7);
     for (uint8_t i = 0; i < 2; ++i) PutNextPixel(i, uint8_t(i + 1), uint8_t(i + 2));
     EndRow();
-    // A run of them written at once, and one past the screen's end into the row after it.
-    uint8_t colours[3 * 20];
-    for (uint8_t i = 0; i < 60; ++i) colours[i] = uint8_t(7 * i + 1);
-    BeginRow(400, 9);
-    PutNextPixels(colours, 20);
-    seen.push_back(BoardHostAddress());
-    EndRow();
-    BeginRow(500, 10);
-    PutNextPixels(colours, 20);
-    EndRow();
     for (const uint16_t x : {3, 4, 510, 511}) {
       uint8_t c1 = 0xEE, c2 = 0xEE, c3 = 0xEE;
       GetPixel(x, x == 3 || x == 4 ? 4 : 7, c1, c2, c3);
