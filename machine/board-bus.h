@@ -78,26 +78,6 @@ inline bool HostBusReadBracket(uint16_t bits, const uint32_t* addresses, int cou
   return true;
 }
 
-// count single pixels' read brackets one after the other, as HostBusReadBracket serves each,
-// their words consecutive in display memory from the bit address first on (each pixel's words
-// addressed in turn): the count words copied into words and the board left as the last bracket
-// leaves it. Under HostBusReadBracket's conditions, all the words in display memory; otherwise
-// nothing is done and the answer is false.
-inline bool HostBusReadBrackets(uint16_t bits, uint32_t first, uint32_t count, uint16_t* words,
-                                uint16_t& found) {
-  using namespace board_bus;
-  HostPort& Port = TheMachine.Port;
-  const uint16_t control = TheMachine.Board.Control;
-  if (!Untraced() || TheMachine.Processor.Running || (control & kHlt) == 0 || (bits & kHlt) == 0)
-    return false;
-  if (count == 0 || first >= kDisplayBits || count > (kDisplayBits - first) / 16) return false;
-  const uint16_t* const from = TheMachine.DisplayMemory + (first >> 4);
-  for (uint32_t k = 0; k < count; ++k) words[k] = from[k];
-  Port.Address = first + 16 * (count - 1) + (((control | bits) & kIncr) != 0 ? 0x10 : 0);
-  found = control;
-  return true;
-}
-
 inline uint16_t HostBusRead(uint32_t pcAddress) {
   using namespace board_bus;
   HostPort& Port = TheMachine.Port;
