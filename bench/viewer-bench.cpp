@@ -36,8 +36,6 @@ void Scan(benchmark::State& state, const char* file) {
       // earlier blocks only when it is reset, so every scan starts from a fresh start-up.
       state.PauseTiming();
       DrawSample(file);
-      // The key tests as the Linux host answers them in a scan: a look, then 63 quiet calls.
-      TestDouble.QuietCallsAfterPoll = 63;
       state.ResumeTiming();
       StartStatistics();
       CollectStatistics();

@@ -14,7 +14,6 @@
 //   HostWrite(register, word)        one word to a host register (the PC address of a register)
 //   HostRead(register)               one word from HSTDATA or HSTCTL
 //   HostWritePair(register, a, b)    two words to one register, a then b (two HostWrite calls)
-//   HostWriteWords(register, w, n)   n words to one register in turn (n HostWrite calls)
 //   SetBoardAddress(high, low)       HSTADRL <- low, then HSTADRH <- high, always in this order
 //   WriteBoardWords(high, low, n, w) HSTCTL <- D800h, the address, then n words through INCW;
 //                                    leaves HSTCTL at D800h
@@ -23,10 +22,6 @@
 //   PixelAddress(x, y, size)         the HSTADRH and HSTADRL halves of a pixel's bit address
 //   ReadPixelWords(bits, at, n, w)   a single pixel's read bracket: OpenBracket(bits), for each
 //                                    of n words its address and an HSTDATA read, CloseBracket
-//   ReadPixelRun(bits, at, n, w)     n words from at on, each read as the last of a single
-//                                    pixel's read bracket (ReadPixelWords) one after the other,
-//                                    in one step; false, and nothing done, where the board
-//                                    cannot serve them so (a trace, the processor running)
 //   OpenBracket(bits), CloseBracket  the access bracket of a single pixel access or a row:
 //                                    SavedControl <- HSTCTL, HSTCTL <- SavedControl OR bits;
 //                                    then HSTCTL <- SavedControl. Brackets do not nest.
@@ -62,10 +57,6 @@ inline uint16_t HostRead(HostRegister hostRegister) {
 // Two words to one register, first then second: the same as two HostWrite calls.
 inline void HostWritePair(HostRegister hostRegister, uint16_t first, uint16_t second) {
   HostBusWritePair(hostRegister, first, second);
-}
-
-inline void HostWriteWords(HostRegister hostRegister, const uint16_t* words, uint32_t count) {
-  HostBusWriteWords(hostRegister, words, count);
 }
 
 inline void SetBoardAddress(uint16_t high, uint16_t low) {
@@ -113,15 +104,6 @@ inline void ReadPixelWords(uint16_t bits, const BoardAddress* at, int count, uin
     words[k] = HostRead(HSTDATA);
   }
   CloseBracket();
-}
-
-// The read brackets of consecutive pixels, whose words follow one another in display memory
-// from at on (none wraps its address's low half): the same words and the same board after them
-// as their ReadPixelWords calls in turn, with nothing between them. Served only in one step,
-// where the board can (no trace, the processor halted, HLT set, every word in display memory);
-// otherwise nothing is done and the answer is false.
-inline bool ReadPixelRun(uint16_t bits, BoardAddress at, uint32_t count, uint16_t* words) {
-  return HostBusReadBrackets(bits, uint32_t{at.High} << 16 | at.Low, count, words, SavedControl);
 }
 
 inline void OpenBracket(uint16_t bits) {

@@ -2,16 +2,9 @@
 //
 //   PutPixel(x, y, c1, c2, c3)       writes one pixel
 //   GetPixel(x, y, c1, c2, c3)       reads one pixel; writes only the outputs the mode gives
-//   GetPixelRun(x, y, n, colours)    n pixels of row y from x on, as n GetPixel calls in turn
-//                                    with nothing between them read them and leave the board,
-//                                    each as c1 × 10000h + c2 × 100h + c3, in one step (modes 3
-//                                    and 4, x + n <= ScreenWidth, n <= kPixelRunMost); false,
-//                                    and nothing read, where the board cannot serve it so
 //   BeginRow(x, y)                   opens a run at column x of row y (the access bracket with
 //                                    D800h; the address is set in modes 3 and 4 only)
 //   PutNextPixel(c1, c2, c3)         writes the run's next pixel and moves one to the right
-//   PutNextPixels(c, n)              n PutNextPixel calls in turn, c1, c2, c3 of each from c
-//                                    (n at most kPixelRunMost)
 //   EndRow()                         closes the run: HSTCTL back to the word BeginRow found
 //
 // Pixel formats in board memory:
@@ -75,34 +68,6 @@ inline void GetPixel(uint16_t x, uint16_t y, uint8_t& c1, uint8_t& c2, uint8_t& 
   }
 }
 
-constexpr uint32_t kPixelRunMost = 64;
-
-inline bool GetPixelRun(uint16_t x, uint16_t y, uint32_t count, uint32_t* colours) {
-  uint16_t words[2 * kPixelRunMost];
-  if (count == 0 || count > kPixelRunMost) return false;
-  if (CurrentMode == 4) {
-    // Each pixel's two words, the second addressed 10h after the first: the pixels' words in turn.
-    const BoardAddress at = PixelAddress(x, y, 32);
-    if (uint32_t{at.Low} + 32 * count > 0x10000) return false;
-    if (!ReadPixelRun(kSingleControl, at, 2 * count, words)) return false;
-    for (uint32_t k = 0; k < count; ++k) {
-      colours[k] = uint32_t{words[2 * k]} << 8 | (words[2 * k + 1] & 0xFFu);
-    }
-    return true;
-  }
-  if (CurrentMode == 3) {
-    const BoardAddress at = PixelAddress(x, y, 16);
-    if (uint32_t{at.Low} + 16 * count > 0x10000) return false;
-    if (!ReadPixelRun(kSingleControl, at, count, words)) return false;
-    for (uint32_t k = 0; k < count; ++k) {
-      const uint32_t word = words[k];
-      colours[k] = (word >> 10 & 31) << 16 | (word >> 5 & 31) << 8 | (word & 31);
-    }
-    return true;
-  }
-  return false;
-}
-
 // The hot path of every drawing: the mode test and one or two HSTDATA writes, which INCW
 // carries along the row (mode 4's two words go to the bus as one pair, with one address test).
 inline void PutNextPixel(uint8_t c1, uint8_t c2, uint8_t c3) {
@@ -110,23 +75,5 @@ inline void PutNextPixel(uint8_t c1, uint8_t c2, uint8_t c3) {
     HostWritePair(HSTDATA, uint16_t(c1 * 256 + c2), c3);
   } else if (CurrentMode == 3) {
     HostWrite(HSTDATA, uint16_t(c1 * 1024 + c2 * 32 + c3));
-  }
-}
-
-inline void PutNextPixels(const uint8_t* colours, uint32_t count) {
-  uint16_t words[2 * kPixelRunMost];
-  if (CurrentMode == 4) {
-    for (uint32_t k = 0; k < count; ++k) {
-      const uint8_t* const c = colours + 3 * k;
-      words[2 * k] = uint16_t(c[0] * 256 + c[1]);
-      words[2 * k + 1] = c[2];
-    }
-    HostWriteWords(HSTDATA, words, 2 * count);
-  } else if (CurrentMode == 3) {
-    for (uint32_t k = 0; k < count; ++k) {
-      const uint8_t* const c = colours + 3 * k;
-      words[k] = uint16_t(c[0] * 1024 + c[1] * 32 + c[2]);
-    }
-    HostWriteWords(HSTDATA, words, count);
   }
 }

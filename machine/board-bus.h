@@ -16,9 +16,8 @@
 // trace runs, goes to the board's out-of-line code (board.cpp), which records it. The board
 // answers both paths alike. HostBusWritePair is two HostBusWrite calls to one register with a
 // single test and address update when both words land in display memory: the streamed 32-bit
-// pixel; HostBusWriteWords the same for any number of words. HostBusReadBracket serves a single
-// pixel's whole read bracket (GetPixel's) at once while no trace runs. The emulated board itself is
-// described in board.h.
+// pixel. HostBusReadBracket serves a single pixel's whole read bracket (GetPixel's) at once while
+// no trace runs. The emulated board itself is described in board.h.
 #pragma once
 
 #include <cstdint>
@@ -75,26 +74,6 @@ inline bool HostBusReadBracket(uint16_t bits, const uint32_t* addresses, int cou
   }
   for (int k = 0; k < count; ++k) words[k] = TheMachine.DisplayMemory[addresses[k] >> 4];
   Port.Address = addresses[count - 1] + (((control | bits) & kIncr) != 0 ? 0x10 : 0);
-  found = control;
-  return true;
-}
-
-// count single pixels' read brackets one after the other, as HostBusReadBracket serves each,
-// their words consecutive in display memory from the bit address first on (each pixel's words
-// addressed in turn): the count words copied into words and the board left as the last bracket
-// leaves it. Under HostBusReadBracket's conditions, all the words in display memory; otherwise
-// nothing is done and the answer is false.
-inline bool HostBusReadBrackets(uint16_t bits, uint32_t first, uint32_t count, uint16_t* words,
-                                uint16_t& found) {
-  using namespace board_bus;
-  HostPort& Port = TheMachine.Port;
-  const uint16_t control = TheMachine.Board.Control;
-  if (!Untraced() || TheMachine.Processor.Running || (control & kHlt) == 0 || (bits & kHlt) == 0)
-    return false;
-  if (count == 0 || first >= kDisplayBits || count > (kDisplayBits - first) / 16) return false;
-  const uint16_t* const from = TheMachine.DisplayMemory + (first >> 4);
-  for (uint32_t k = 0; k < count; ++k) words[k] = from[k];
-  Port.Address = first + 16 * (count - 1) + (((control | bits) & kIncr) != 0 ? 0x10 : 0);
   found = control;
   return true;
 }
@@ -162,29 +141,4 @@ inline void HostBusWritePair(uint32_t pcAddress, uint16_t first, uint16_t second
   }
   HostBusWrite(pcAddress, first);
   HostBusWrite(pcAddress, second);
-}
-
-// count HostBusWrite calls to one register, words[0] first: while every word lands in display
-// memory, one test and one address update for them all.
-inline void HostBusWriteWords(uint32_t pcAddress, const uint16_t* words, uint32_t count) {
-  using namespace board_bus;
-  HostPort& Port = TheMachine.Port;
-  uint16_t* const DisplayMemory = TheMachine.DisplayMemory;
-  const uint32_t address = Port.Address;
-  const uint32_t step = Port.WriteStep;
-  if (count == 0) return;
-  // The last word's address in display memory (taken in 64 bits, so that it cannot wrap).
-  if (pcAddress == kHstdataPc && uint64_t{address} + uint64_t{step} * (count - 1) < Port.FastLimit)
-      [[likely]] {
-    if (step != 0) {
-      uint16_t* const to = DisplayMemory + (address >> 4);
-      for (uint32_t k = 0; k < count; ++k) to[k] = words[k];
-    } else {
-      DisplayMemory[address >> 4] = words[count - 1];  // every word to the one place
-    }
-    Port.Address = address + step * count;
-    Port.Changes += count;
-    return;
-  }
-  for (uint32_t k = 0; k < count; ++k) HostBusWrite(pcAddress, words[k]);
 }

@@ -68,9 +68,8 @@ void ConsoleNumber(ConsoleStream stream, int64_t value, int width);
 // PC scan code. KeyWaiting is cheap enough to call once per pixel: a host that knows its next
 // calls cannot find a key (it looks at its sources only every so often) says how many in
 // KeyQuietCalls, and those calls answer false here, inline, counting it down; every other call
-// asks the host (LookForKey). A loop may take a run of quiet calls at once
-// (TakeQuietKeyCalls) and then do the work of each in turn. At the end of a headless input no key
-// is waiting and ReadKey returns Esc (1Bh).
+// asks the host (LookForKey). At the end of a headless input no key is waiting and ReadKey
+// returns Esc (1Bh).
 
 extern uint32_t KeyQuietCalls;
 bool LookForKey();
@@ -80,13 +79,6 @@ inline bool KeyWaiting() {
     return false;
   }
   return LookForKey();
-}
-// Up to most KeyWaiting calls at once, each answering false, as far as they are quiet calls:
-// how many were taken (0 when the next call would ask the host).
-inline uint32_t TakeQuietKeyCalls(uint32_t most) {
-  const uint32_t taken = KeyQuietCalls < most ? KeyQuietCalls : most;
-  KeyQuietCalls -= taken;
-  return taken;
 }
 uint8_t ReadKey();
 

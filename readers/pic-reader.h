@@ -9,7 +9,6 @@
 //   PicStart(size)       opens the file again at byte 0, skips the header line and reports
 //                        PicWidth, PicHeight
 //   PicNextPixel(...)    the next pixel; a stored row is read when the column is 0
-//   PicNextPixels(n)     the next n pixels of the row under way at once (RgbRowsNextPixels)
 //   PicClose()           closes the file
 //
 // The file:
@@ -42,7 +41,6 @@
 void PicOpen(std::string_view name);
 void PicStart(ImageSize& size);
 inline void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
-inline const uint8_t* PicNextPixels(uint16_t count);
 void PicClose();
 
 // ---------------------------------------------------------------------------------------------
@@ -53,8 +51,4 @@ void PicReadRow();
 
 inline void PicNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
   RgbRowsNextPixel(PicRows, PicReadRow, x, y, red, green, blue);
-}
-
-inline const uint8_t* PicNextPixels(uint16_t count) {
-  return RgbRowsNextPixels(PicRows, count);
 }

@@ -6,7 +6,6 @@
 //   PxlOpen(name)        binds the file to the name (whole) and opens it
 //   PxlStart(size)       opens the file again at byte 0 and reports 512 × 480, reading nothing
 //   PxlNextPixel(...)    the next pixel; a stored row is read when the column is 0
-//   PxlNextPixels(n)     the next n pixels of the row under way at once (RgbRowsNextPixels)
 //   PxlClose()           closes the file
 //
 // The file: 480 rows, top row first, of 512 pixels of 3 bytes, red, green, blue; 737,280 bytes,
@@ -29,7 +28,6 @@
 void PxlOpen(std::string_view name);
 void PxlStart(ImageSize& size);
 inline void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
-inline const uint8_t* PxlNextPixels(uint16_t count);
 void PxlClose();
 
 // ---------------------------------------------------------------------------------------------
@@ -40,8 +38,4 @@ void PxlReadRow();
 
 inline void PxlNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
   RgbRowsNextPixel(PxlRows, PxlReadRow, x, y, red, green, blue);
-}
-
-inline const uint8_t* PxlNextPixels(uint16_t count) {
-  return RgbRowsNextPixels(PxlRows, count);
 }

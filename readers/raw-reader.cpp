@@ -5,7 +5,6 @@
 static ByteFile rawFile;
 
 uint16_t RawColumn;
-uint8_t RawRunColours[3 * kRawRunMost];
 uint16_t RawLine;
 uint8_t RawRed[65536];
 uint8_t RawGreen[65536];

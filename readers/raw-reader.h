@@ -8,9 +8,6 @@
 //   RawNextPixel(...)    the next pixel; a line record is read when the column is 0, and records
 //                        whose line number is ShownHeight or more are dropped, their planes
 //                        passed over by a seek, unread
-//   RawNextPixels(n)     the next n pixels of the line under way, as n RawNextPixel calls
-//                        deliver them: red, green and blue of each in turn; only after the
-//                        line's first pixel, within its shown columns, n at most kRawRunMost
 //   RawClose()           closes the file
 //
 // The file (16-bit values little-endian, unsigned):
@@ -38,8 +35,6 @@
 void RawOpen(std::string_view name);
 void RawStart(ImageSize& size);
 inline void RawNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
-constexpr uint16_t kRawRunMost = 256;
-inline const uint8_t* RawNextPixels(uint16_t count);
 void RawClose();
 
 // ---------------------------------------------------------------------------------------------
@@ -53,8 +48,6 @@ extern uint8_t RawGreen[65536];
 extern uint8_t RawBlue[65536];
 // Reads line records until one has a line number below ShownHeight.
 void RawReadRow();
-// The pixels RawNextPixels hands out, red, green and blue of each.
-extern uint8_t RawRunColours[3 * kRawRunMost];
 
 inline void RawNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue) {
   if (RawColumn == 0) [[unlikely]]
@@ -66,15 +59,4 @@ inline void RawNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green,
   blue = RawBlue[RawColumn];
   RawColumn = uint16_t(RawColumn + 1);
   if (RawColumn == ViewState.ShownWidth) RawColumn = 0;
-}
-
-inline const uint8_t* RawNextPixels(uint16_t count) {
-  for (uint32_t k = 0; k < count; ++k) {
-    RawRunColours[3 * k] = RawRed[RawColumn + k];
-    RawRunColours[3 * k + 1] = RawGreen[RawColumn + k];
-    RawRunColours[3 * k + 2] = RawBlue[RawColumn + k];
-  }
-  RawColumn = uint16_t(RawColumn + count);
-  if (RawColumn == ViewState.ShownWidth) RawColumn = 0;
-  return RawRunColours;
 }

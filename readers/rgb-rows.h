@@ -6,10 +6,6 @@
 //        the next pixel of rows; readRow fills rows.Row with the next stored row when the
 //        column is 0, and after the row's ShownWidth-th pixel the column returns to 0 and the
 //        row index grows by one
-//   RgbRowsNextPixels(rows, n)
-//        the next n pixels of the row under way, as n RgbRowsNextPixel calls deliver them: red,
-//        green and blue of each in turn; only after the row's first pixel and within its shown
-//        columns
 #pragma once
 
 #include <cstdint>
@@ -37,14 +33,4 @@ inline void RgbRowsNextPixel(RgbRows& rows, void (*readRow)(), uint16_t& x, uint
     rows.Column = 0;
     rows.RowIndex = uint16_t(rows.RowIndex + 1);
   }
-}
-
-inline const uint8_t* RgbRowsNextPixels(RgbRows& rows, uint16_t count) {
-  const uint8_t* const pixels = rows.Row + 3 * uint32_t{rows.Column};
-  rows.Column = uint16_t(rows.Column + count);
-  if (rows.Column == ViewState.ShownWidth) {
-    rows.Column = 0;
-    rows.RowIndex = uint16_t(rows.RowIndex + 1);
-  }
-  return pixels;
 }

@@ -19,9 +19,6 @@
 //                          over by a seek. A seek stands for the read of what it passes over:
 //                          a file that lacks those bytes ends with error 100 there, before the
 //                          row's pixels, as the read of the whole row would
-//   TgaNextPixels(n)       the next n pixels of the row under way, as n TgaNextPixel calls
-//                          deliver them: red, green and blue of each in turn; only after the
-//                          row's first pixel and within its shown columns
 //   TgaClose()             closes the file
 //
 // The file, as this reader takes it (multi-byte values little-endian, unsigned):
@@ -86,7 +83,6 @@ struct TgaHeader {
 void TgaOpen(std::string_view name);
 void TgaReadHeader(TgaHeader& header);
 inline void TgaNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green, uint8_t& blue);
-inline const uint8_t* TgaNextPixels(uint16_t count);
 void TgaClose();
 
 // ---------------------------------------------------------------------------------------------
@@ -115,14 +111,4 @@ inline void TgaNextPixel(uint16_t& x, uint16_t& y, uint8_t& red, uint8_t& green,
     TgaColumn = 0;
     TgaFileRow = uint16_t(TgaFileRow + 1);
   }
-}
-
-inline const uint8_t* TgaNextPixels(uint16_t count) {
-  const uint8_t* const colours = TgaRowColours + 3 * uint32_t{TgaColumn};
-  TgaColumn = uint16_t(TgaColumn + count);
-  if (TgaColumn == ViewState.ShownWidth) {
-    TgaColumn = 0;
-    TgaFileRow = uint16_t(TgaFileRow + 1);
-  }
-  return colours;
 }

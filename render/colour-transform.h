@@ -23,8 +23,7 @@
 
 inline uint8_t GreyValue(uint8_t red, uint8_t green, uint8_t blue) {
   const uint32_t weighted = 2897u * red + 6056u * green + 1047u * blue;  // at most 2,550,000
-  // (weighted - 1) / 10000, and 0 for black, without a branch.
-  return static_cast<uint8_t>((weighted - (weighted != 0)) / 10000);
+  return weighted == 0 ? 0 : static_cast<uint8_t>((weighted - 1) / 10000);
 }
 
 // Only inside a run opened by BeginRow and not yet closed by EndRow.

@@ -33,13 +33,8 @@ inline void WritePixel(uint8_t red, uint8_t green, uint8_t blue) {
   }
 }
 
-using NextPixelsOperation = const uint8_t*(uint16_t count);
-
-// The rows of one drawing; the reader's x is never used, its y once per row. Where the colours
-// go to the board unchanged, the row's pixels after its first are taken from the reader
-// (NextPixels) and written in runs: the same calls in another order, as reading and writing
-// touch nothing of each other.
-template <NextPixelOperation NextPixel, NextPixelsOperation NextPixels, bool Widen, bool Direct>
+// The rows of one drawing; the reader's x is never used, its y once per row.
+template <NextPixelOperation NextPixel, bool Widen, bool Direct>
 void DrawRowsAs() {
   const uint16_t width = ViewState.ShownWidth;
   const uint16_t height = ViewState.ShownHeight;
@@ -51,18 +46,9 @@ void DrawRowsAs() {
     NextPixel(x, y, red, green, blue);
     BeginRow(left, uint16_t(top + y));
     WritePixel<Widen, Direct>(red, green, blue);
-    if constexpr (Direct && !Widen) {
-      for (uint32_t column = 1; column < width;) {
-        const uint32_t rest = width - column;
-        const uint16_t count = uint16_t(rest < kPixelRunMost ? rest : kPixelRunMost);
-        PutNextPixels(NextPixels(count), count);
-        column += count;
-      }
-    } else {
-      for (uint32_t column = 1; column < width; ++column) {
-        NextPixel(x, y, red, green, blue);
-        WritePixel<Widen, Direct>(red, green, blue);
-      }
+    for (uint32_t column = 1; column < width; ++column) {
+      NextPixel(x, y, red, green, blue);
+      WritePixel<Widen, Direct>(red, green, blue);
     }
     EndRow();
     CheckAbort();
@@ -70,14 +56,14 @@ void DrawRowsAs() {
 }
 
 // Chooses the path once for the whole drawing.
-template <NextPixelOperation NextPixel, NextPixelsOperation NextPixels>
+template <NextPixelOperation NextPixel>
 void DrawRows(bool widen) {
   if (ViewState.ShownWidth == 0 || ViewState.ShownHeight == 0) return;
   const bool direct = ViewState.FullColour;
-  if (widen && direct) DrawRowsAs<NextPixel, NextPixels, true, true>();
-  if (widen && !direct) DrawRowsAs<NextPixel, NextPixels, true, false>();
-  if (!widen && direct) DrawRowsAs<NextPixel, NextPixels, false, true>();
-  if (!widen && !direct) DrawRowsAs<NextPixel, NextPixels, false, false>();
+  if (widen && direct) DrawRowsAs<NextPixel, true, true>();
+  if (widen && !direct) DrawRowsAs<NextPixel, true, false>();
+  if (!widen && direct) DrawRowsAs<NextPixel, false, true>();
+  if (!widen && !direct) DrawRowsAs<NextPixel, false, false>();
 }
 
 void TakeSize(const ImageSize& size) {
@@ -111,7 +97,7 @@ void RenderTarga() {
   const uint8_t colourBits = mapped ? header.MapEntrySize : header.PixelDepth;
   if (colourBits == 15 || colourBits == 16) SetMode(3);
   PlaceWindow();
-  DrawRows<TgaNextPixel, TgaNextPixels>(false);
+  DrawRows<TgaNextPixel>(false);
   TgaClose();
 }
 
@@ -121,7 +107,7 @@ void RenderRaw() {
   RawStart(size);
   TakeSize(size);
   PlaceWindow();
-  DrawRows<RawNextPixel, RawNextPixels>(!ViewState.EightBitData);
+  DrawRows<RawNextPixel>(!ViewState.EightBitData);
   RawClose();
 }
 
@@ -131,7 +117,7 @@ void RenderPic() {
   PicStart(size);
   TakeSize(size);
   PlaceAtCorner();
-  DrawRows<PicNextPixel, PicNextPixels>(!ViewState.EightBitData);
+  DrawRows<PicNextPixel>(!ViewState.EightBitData);
   PicClose();
 }
 
@@ -144,6 +130,6 @@ void RenderPxl() {
   ViewState.ShownHeight = ViewState.ImageHeight;
   ViewState.WindowX = 0;
   ViewState.WindowY = 0;
-  DrawRows<PxlNextPixel, PxlNextPixels>(false);
+  DrawRows<PxlNextPixel>(false);
   PxlClose();
 }

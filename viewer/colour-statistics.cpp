@@ -17,16 +17,17 @@ void StartStatistics() {
   ScanComplete = ViewState.ShownWidth == 0 || ViewState.ShownHeight == 0;
 }
 
-// The smallest and largest value of one channel, kept in the loop's registers and written to
-// ViewState before anything else can run.
+// The smallest and largest value of one channel, kept in the loop's registers as well as in
+// ViewState: nothing else writes them while the loop runs, so the copies agree, and ViewState is
+// written only when one changes.
 struct Range {
   uint8_t Least;
   uint8_t Most;
 };
 
-static inline void TakeMinMax(uint8_t value, Range& range) {
-  if (value > range.Most) range.Most = value;
-  if (value < range.Least) range.Least = value;
+static inline void TakeMinMax(uint8_t value, Range& range, uint8_t& least, uint8_t& most) {
+  if (value > range.Most) most = range.Most = value;
+  if (value < range.Least) least = range.Least = value;
 }
 
 void CollectStatistics() {
@@ -43,43 +44,21 @@ void CollectStatistics() {
   uint16_t x = ScanX;
   uint16_t y = ScanY;
   while (!KeyWaiting() && !ScanComplete && ViewState.FullColour) {
-    // This pixel and those after it in its row whose key tests the host has answered already
-    // (quiet calls): each of those tests answers false, with nothing else between the pixels,
-    // so they are read in one step where the board can serve that, then counted in turn.
-    const uint32_t left = uint16_t(rowEnd - x);
-    const uint32_t count = 1 + TakeQuietKeyCalls((left < kPixelRunMost ? left : kPixelRunMost) - 1);
-    uint32_t colours[kPixelRunMost];
-    if (count == 1 || !GetPixelRun(x, y, count, colours)) {
-      for (uint32_t k = 0; k < count; ++k) {
-        uint8_t red = 0, green = 0, blue = 0;
-        GetPixel(uint16_t(x + k), y, red, green, blue);
-        colours[k] = uint32_t{red} << 16 | uint32_t{green} << 8 | blue;
-      }
-    }
+    uint8_t red = 0, green = 0, blue = 0;
+    GetPixel(x, y, red, green, blue);
     if (!eightBit) {
-      for (uint32_t k = 0; k < count; ++k) colours[k] = colours[k] >> 2 & 0x3F3F3Fu;
+      red >>= 2;
+      green >>= 2;
+      blue >>= 2;
     }
-    // A colour seen before cannot move any minimum or maximum: only the others are looked at.
-    uint32_t fresh[kPixelRunMost];
-    const uint32_t found = InsertColours(colours, count, fresh);
-    for (uint32_t k = 0; k < found; ++k) {
-      const uint8_t red = uint8_t(fresh[k] >> 16), green = uint8_t(fresh[k] >> 8);
-      const uint8_t blue = uint8_t(fresh[k]);
-      TakeMinMax(red, reds);
-      TakeMinMax(green, greens);
-      TakeMinMax(blue, blues);
-      TakeMinMax(GreyValue(red, green, blue), greys);
+    // A colour seen before cannot move any minimum or maximum.
+    if (!InsertColour(red, green, blue)) {
+      TakeMinMax(red, reds, ViewState.RedMin, ViewState.RedMax);
+      TakeMinMax(green, greens, ViewState.GreenMin, ViewState.GreenMax);
+      TakeMinMax(blue, blues, ViewState.BlueMin, ViewState.BlueMax);
+      TakeMinMax(GreyValue(red, green, blue), greys, ViewState.GreyMin, ViewState.GreyMax);
     }
-    ViewState.RedMin = reds.Least;
-    ViewState.RedMax = reds.Most;
-    ViewState.GreenMin = greens.Least;
-    ViewState.GreenMax = greens.Most;
-    ViewState.BlueMin = blues.Least;
-    ViewState.BlueMax = blues.Most;
-    ViewState.GreyMin = greys.Least;
-    ViewState.GreyMax = greys.Most;
-    x = uint16_t(x + count);
-    if (x == rowEnd) {
+    if (++x == rowEnd) {
       x = rowStart;
       ScanY = ++y;
       if (y == scanEnd) {

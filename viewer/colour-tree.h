@@ -16,9 +16,6 @@
 //   InsertColour(r, g, b)      true when the colour was counted already; false when it was new
 //                              and is now counted (ColourCount + 1), and false when it could not
 //                              be counted because the record is full (TreeFull)
-//   InsertColours(c, n, fresh) the n colours c[0 .. n) in turn (each red × 10000h + green × 100h
-//                              + blue), each as InsertColour of its three values: those it
-//                              answers false for go, in order, into fresh; gives their number
 //   CompareColours(a, b)       -1, 0 or +1 by red, then green, then blue, as unsigned values:
 //                              the order of the colours
 #pragma once
@@ -38,7 +35,6 @@ constexpr uint32_t kColourNodesPerBlock = (65536 - sizeof(void*)) / sizeof(Colou
 
 void StartColourTree();
 inline bool InsertColour(uint8_t red, uint8_t green, uint8_t blue);
-inline uint32_t InsertColours(const uint32_t* colours, uint32_t count, uint32_t* fresh);
 
 inline int CompareColours(uint8_t redA, uint8_t greenA, uint8_t blueA, uint8_t redB, uint8_t greenB,
                           uint8_t blueB) {
@@ -92,54 +88,4 @@ inline bool InsertColour(uint8_t red, uint8_t green, uint8_t blue) {
     return CountNewColour(red, green, blue, word, bit);
   TakeColourNode(red, green, blue, word, bit);
   return false;
-}
-
-inline uint32_t InsertColours(const uint32_t* colours, uint32_t count, uint32_t* fresh) {
-  // The supply, the count and the full flag in locals: the nodes' byte stores could, to the
-  // compiler, change them; only CountNewColour does, and they are handed over around it. So is
-  // the bitmap's word of the colours last looked at, which colours in the scan's order share.
-  ColourNode* next = ColourSupply.Next;
-  uint32_t room = ColourSupply.Room;
-  uint32_t counted = 0;
-  bool full = ViewState.TreeFull;
-  uint32_t found = 0;
-  if (count == 0) return 0;
-  uint32_t wordIndex = colours[0] >> 6;
-  uint64_t word = ColourCounted[wordIndex];
-  for (uint32_t k = 0; k < count; ++k) {
-    const uint32_t colour = colours[k];
-    if (full) {
-      fresh[found++] = colour;
-      continue;
-    }
-    if (colour >> 6 != wordIndex) {
-      ColourCounted[wordIndex] = word;
-      wordIndex = colour >> 6;
-      word = ColourCounted[wordIndex];
-    }
-    const uint64_t bit = uint64_t(1) << (colour & 63);
-    if ((word & bit) != 0) continue;
-    fresh[found++] = colour;
-    if (room == 0) [[unlikely]] {
-      ColourCounted[wordIndex] = word;
-      ColourSupply = ColourNodeSupply{next, room};
-      ViewState.ColourCount += counted;
-      counted = 0;
-      CountNewColour(uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour),
-                     ColourCounted[wordIndex], bit);
-      word = ColourCounted[wordIndex];
-      next = ColourSupply.Next;
-      room = ColourSupply.Room;
-      full = ViewState.TreeFull;
-      continue;
-    }
-    *next++ = ColourNode{uint8_t(colour >> 16), uint8_t(colour >> 8), uint8_t(colour)};
-    --room;
-    ++counted;
-    word |= bit;
-  }
-  ColourCounted[wordIndex] = word;
-  ColourSupply = ColourNodeSupply{next, room};
-  ViewState.ColourCount += counted;
-  return found;
 }

@@ -30,7 +30,6 @@ static std::vector<void*>& blocks = *new std::vector<void*>;
 
 void ResetTestDouble() {
   TestDouble = TestDoubleRecord();
-  KeyQuietCalls = 0;
   for (void* block : blocks) std::free(block);
   blocks.clear();
   ResetBoard();
@@ -114,17 +113,15 @@ static void Poll() {
   if (TestDouble.OnPoll) TestDouble.OnPoll(TestDouble.Polls);
 }
 
+// Never set: every KeyWaiting call is a poll.
 uint32_t KeyQuietCalls = 0;
 
 bool LookForKey() {
   Poll();
-  const bool available = HeadKeyAvailable();
-  if (!available) KeyQuietCalls = TestDouble.QuietCallsAfterPoll;
-  return available;
+  return HeadKeyAvailable();
 }
 
 uint8_t ReadKey() {
-  KeyQuietCalls = 0;
   Poll();
   if (TestDouble.Keys.empty()) {
     if (TestDouble.ReadKeyAtEndGivesEsc) return 0x1B;

@@ -52,9 +52,6 @@ struct TestDoubleRecord {
   uint64_t Polls = 0;                         // KeyWaiting and ReadKey calls so far
   std::function<void(uint64_t poll)> OnPoll;  // called at each poll, before the keys are looked at
   bool ReadKeyAtEndGivesEsc = true;           // as headless input does at its end
-  // After a KeyWaiting call that finds no key, this many calls answer false without a poll
-  // (KeyQuietCalls, as a host that looks at its sources only every so often); 0: every call polls.
-  uint32_t QuietCallsAfterPoll = 0;
   // Memory.
   uint32_t NodeBudget = 1024u * 768u;
   int64_t FailAllocationsOver = -1;   // a request above this many bytes fails (-1: none)

@@ -252,33 +252,11 @@ TEST_F(HostInterface, TheInlinePathAndTheTracedPathLeaveTheBoardAlike) {
     BeginRow(510, 7);
     for (uint8_t i = 0; i < 2; ++i) PutNextPixel(i, uint8_t(i + 1), uint8_t(i + 2));
     EndRow();
-    // A run of them written at once, and one past the screen's end into the row after it.
-    uint8_t colours[3 * 20];
-    for (uint8_t i = 0; i < 60; ++i) colours[i] = uint8_t(7 * i + 1);
-    BeginRow(400, 9);
-    PutNextPixels(colours, 20);
-    seen.push_back(BoardHostAddress());
-    EndRow();
-    BeginRow(500, 10);
-    PutNextPixels(colours, 20);
-    EndRow();
     for (const uint16_t x : {3, 4, 510, 511}) {
       uint8_t c1 = 0xEE, c2 = 0xEE, c3 = 0xEE;
       GetPixel(x, x == 3 || x == 4 ? 4 : 7, c1, c2, c3);
       seen.push_back(uint32_t{c1} << 16 | uint32_t{c2} << 8 | c3);
     }
-    // A run of reads (served in one step where the board can) reads and leaves the board as the
-    // single reads do; where it cannot, the single reads are made.
-    uint32_t run[12];
-    if (!GetPixelRun(500, 7, 12, run)) {
-      for (uint16_t k = 0; k < 12; ++k) {
-        uint8_t r = 0, g = 0, b = 0;
-        GetPixel(uint16_t(500 + k), 7, r, g, b);
-        run[k] = uint32_t{r} << 16 | uint32_t{g} << 8 | b;
-      }
-    }
-    seen.insert(seen.end(), run, run + 12);
-    seen.push_back(BoardHostAddress());
     // A read beyond display memory is served the out-of-line way either way; one with INCR and
     // a low byte in HSTCTL leaves the address past its second word and HSTCTL as found.
     uint8_t c1 = 0, c2 = 0, c3 = 0;

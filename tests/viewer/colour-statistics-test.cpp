@@ -6,10 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "display/display-modes.h"
-#include "display/host-interface.h"
 #include "display/pixel-access.h"
-#include "machine/board.h"
 #include "render/colour-transform.h"
 #include "tests/support/drawing-fixture.h"
 #include "tests/support/picture-files.h"
@@ -141,84 +138,6 @@ TEST_F(Statistics, AFullTreeStillTakesTheExtremesOfEveryPixel) {
   EXPECT_EQ(ViewState.ColourCount, 2u);
   EXPECT_EQ(Extremes(), (std::vector<uint8_t>{0, 200, 1, 250, 0, 3, 0, GreyValue(0, 250, 0)}));
   EXPECT_EQ(Tones(), kTwoBeeps);
-}
-
-// A host that answers its key tests in runs (quiet calls) lets the scan read the pixels of a
-// run at once: every statistic, where the scan ends and the board as it leaves it are those of a
-// scan that polls before every pixel; in both board modes, with 6-bit data, with a tree that
-// fills, from a window away from the screen's left edge, and over row ends inside a run.
-TEST_F(Statistics, KeyTestsAnsweredInRunsGiveWhatOneByOneGives) {
-  struct Case {
-    const char* name;
-    DisplayMode mode;
-    bool eightBit;
-    uint32_t budget;
-    uint16_t left, width;
-  } cases[] = {{"mode 4", 4, true, 1024u * 768u, 0, 200},
-               {"mode 4, 6-bit data", 4, false, 1024u * 768u, 37, 150},
-               {"mode 4, the tree full", 4, true, 100, 300, 211},
-               {"mode 3", 3, true, 1024u * 768u, 5, 67},
-               {"mode 3, the tree full", 3, true, 20, 600, 40}};
-  struct Result {
-    std::vector<uint8_t> extremes;
-    uint32_t count;
-    bool full, complete;
-    uint16_t x, y, saved, control;
-    uint32_t address;
-    size_t tones;
-    bool operator==(const Result&) const = default;
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Picture picture{c.width, 7, {}};
-    const int mask = c.mode == 3 ? 31 : 255;
-    for (int i = 0; i < c.width * 7; ++i) {
-      const int n = i % 300;  // colours that come again
-      picture.Pixels.push_back(
-          {uint8_t(n * 37 & mask), uint8_t(n >> 3 & mask), uint8_t((n * 151 >> 4) & mask)});
-    }
-    Result results[3];
-    const uint32_t quiet[3] = {0, 63, 5};
-    for (int q = 0; q < 3; ++q) {
-      SetUp();
-      if (c.mode != 4) {
-        SetMode(c.mode);
-        ClearScreen();
-      }
-      TestDouble.NodeBudget = c.budget;
-      TestDouble.QuietCallsAfterPoll = quiet[q];
-      Show(picture, c.left, 3);
-      ViewState.EightBitData = c.eightBit;
-      CollectStatistics();
-      results[q] = {Extremes(),
-                    ViewState.ColourCount,
-                    ViewState.TreeFull,
-                    ScanComplete,
-                    ScanX,
-                    ScanY,
-                    SavedControl,
-                    BoardHostControl(),
-                    BoardHostAddress(),
-                    TestDouble.Tones.size()};
-    }
-    EXPECT_TRUE(results[0].complete);
-    EXPECT_EQ(results[0].full, c.budget < 1000);
-    EXPECT_EQ(results[1], results[0]);
-    EXPECT_EQ(results[2], results[0]);
-  }
-}
-
-// With quiet calls a key is found at the host's next look: the scan stops after the pixels
-// whose tests were answered before it, never within their run.
-TEST_F(Statistics, AKeyFoundAtALookStopsTheScanAfterTheQuietCallsBeforeIt) {
-  TestDouble.QuietCallsAfterPoll = 5;
-  Show(pictures::Gradient(40, 3), 0, 0);
-  PushKeys("x", 3);  // polls 1 and 2 find none, each followed by 5 quiet calls: 12 pixels
-  CollectStatistics();
-  EXPECT_EQ(TestDouble.Polls, 3u);
-  EXPECT_EQ(ScanX, 12);
-  EXPECT_EQ(ScanY, 0);
-  EXPECT_EQ(ViewState.ColourCount, 12u);
 }
 
 TEST_F(Statistics, AWindowWithoutRowsOrColumnsIsCompleteAtOnce) {
