@@ -65,6 +65,9 @@ def main():
         env.update({"TERM": "xterm-256color", "COLORTERM": "truecolor", "PICTOR_GRAPHICS": "symbols",
                     "STOP_AT_KEY": armed, "LD_PRELOAD": runs.preload_path(preload, work),
                     "LC_ALL": "C.UTF-8"})
+        # The sanitizer build's runtime would refuse to run behind a preload of its own.
+        options = env.get("ASAN_OPTIONS", "")
+        env["ASAN_OPTIONS"] = (options + ":" if options else "") + "verify_asan_link_order=0"
         shell, master = pty.fork()
         if shell == 0:
             try:
