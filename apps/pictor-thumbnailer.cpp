@@ -78,6 +78,9 @@ int DrawThumbnail(const std::string& input, const std::string& output, int size,
 #ifdef PICTOR_CONFINEMENT_PROBE
   ProbeConfinement(input);
 #endif
+  // In the process that draws: a huge page shared with a parent would be split at its first
+  // write.
+  BackDisplayWithLargePage();
   const int ended = RunHeadless("pictor-thumbnailer", input, DrawAsTheDesktop);
   if (ended != 0) return ended;
 

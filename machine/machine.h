@@ -10,11 +10,15 @@
 //   TheMachine.Vga             mode 13h's memory, the DAC's palette and pixel mask, the mode
 //   TheMachine.Hooks           what the machine tells its host; installed by the host at start
 //   TheMachine.Trace           the events' list while a bus trace runs, else null
-//   TheMachine.DisplayMemory   the board's 1 MiB, one 16-bit word every 10h bits
+//   TheMachine.DisplayMemory   the board's 1 MiB, one 16-bit word every 10h bits, at the start
+//                              of a 2 MiB page of the record's own (kDisplayPageBytes) that
+//                              nothing else shares, so that a host may back it with one large
+//                              page instead of a page fault for every 4 KiB a drawing reaches
 //
 // ResetBoard and ResetVga put their parts back to power-on; the hooks stay as installed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,14 +89,19 @@ struct VgaState {
   }
 };
 
+constexpr size_t kDisplayPageBytes = size_t(1) << 21;
+
 struct Machine {
   HostPort Port;  // first: the drawing's hot path reads it once a pixel
   BoardRegisters Board;
   BoardProcessor Processor;
   MachineHookTable Hooks;
   std::vector<BusEvent>* Trace = nullptr;
-  uint16_t DisplayMemory[board_registers::kDisplayWords];
   VgaState Vga;
+  // Last, aligned to its page: the record's size is then a whole number of such pages, so the
+  // page from DisplayMemory on lies inside the record, its second half unused.
+  alignas(kDisplayPageBytes) uint16_t DisplayMemory[board_registers::kDisplayWords];
 };
+static_assert(sizeof(Machine::DisplayMemory) <= kDisplayPageBytes);
 
 extern Machine TheMachine;

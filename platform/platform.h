@@ -65,10 +65,21 @@ void ConsoleNumber(ConsoleStream stream, int64_t value, int width);
 
 // ---------------------------------------------------------------------------------------------
 // Keyboard. One character code per read; a key without a character arrives as 0 followed by its
-// PC scan code. KeyWaiting is cheap enough to call once per pixel. At the end of a headless input
-// no key is waiting and ReadKey returns Esc (1Bh).
+// PC scan code. KeyWaiting is cheap enough to call once per pixel: a host that knows its next
+// calls cannot find a key (it looks at its sources only every so often) says how many in
+// KeyQuietCalls, and those calls answer false here, inline, counting it down; every other call
+// asks the host (LookForKey). At the end of a headless input no key is waiting and ReadKey
+// returns Esc (1Bh).
 
-bool KeyWaiting();
+extern uint32_t KeyQuietCalls;
+bool LookForKey();
+inline bool KeyWaiting() {
+  if (KeyQuietCalls != 0) {
+    --KeyQuietCalls;
+    return false;
+  }
+  return LookForKey();
+}
 uint8_t ReadKey();
 
 // ---------------------------------------------------------------------------------------------

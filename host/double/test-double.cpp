@@ -113,7 +113,10 @@ static void Poll() {
   if (TestDouble.OnPoll) TestDouble.OnPoll(TestDouble.Polls);
 }
 
-bool KeyWaiting() {
+// Never set: every KeyWaiting call is a poll.
+uint32_t KeyQuietCalls = 0;
+
+bool LookForKey() {
   Poll();
   return HeadKeyAvailable();
 }

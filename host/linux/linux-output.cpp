@@ -259,6 +259,12 @@ void OutputTone(uint16_t hertz, bool on) {
   if (output.view != nullptr) output.view->Tone(hertz, on);
 }
 
+int64_t OutputLookSpacingNanos() {
+  const bool firstWaits = output.view == nullptr && output.graphicsNanos >= 0 &&
+                          (output.views.window != nullptr || output.views.terminal != nullptr);
+  return firstWaits ? kStoodNanos / 2 : 1000000;
+}
+
 int OutputWaitMilliseconds() {
   // The text screen changes only when it is written, and is shown then; a wait sleeps until the
   // window has something to say.

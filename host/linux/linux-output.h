@@ -17,7 +17,10 @@ void OutputPoll();  // may open the view, refresh it, gather window keys
 // A picture drawn but not yet shown (it has not stood long enough) is shown now: the beeps
 // sound where it stands, in its window or on its terminal, however quickly they follow it.
 void OutputShowPending();
-bool OutputWindowOpen();            // or about to: headless standard input is not read
+bool OutputWindowOpen();  // or about to: headless standard input is not read
+// How far apart the keyboard's looks at the sources should be: closer while the first picture
+// waits to stand, so that it is shown soon after it has.
+int64_t OutputLookSpacingNanos();
 bool OutputTakeKey(uint8_t& code);  // the next key code typed in the window
 void OutputKeyRead();               // the program read a key: what it changes is shown at once
 void OutputTextMode();              // the return to text mode: the view closes

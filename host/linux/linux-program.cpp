@@ -103,7 +103,9 @@ int RunOnLinux(int argc, char** argv, void (*entry)(), std::string_view windowNa
   arguments = argv;
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = TextModeSet;
-  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
+  // Display memory in one huge page is cleared by writing it; in small pages, by dropping them.
+  TheMachine.Hooks.ZeroWords =
+      BackWithLargePage(TheMachine.DisplayMemory) ? nullptr : ZeroWordsWithFreshPages;
   StartConsoleScreen();
   namedByDesktop = ReadNamedByDesktop();
   InstallSignalRestore();

@@ -38,7 +38,7 @@ Views MakeViews(const std::string& title, bool askDisplay) {
 #if PICTOR_HAVE_X11
   // A Wayland compositor without X gets its notice at the first picture.
   if (Named("DISPLAY") || Named("WAYLAND_DISPLAY")) {
-    // Asked by a child forked while the program is still small.
+    // Asked as the program starts: the set-up sent now, or a child forked while it is small.
     if (askDisplay) StartDisplayProbe();
     views.window = MakeWindowView(title);
 #if PICTOR_HAVE_SDL2

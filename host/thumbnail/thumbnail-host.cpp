@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/files/fresh-pages.h"
@@ -24,6 +25,7 @@ struct HeadlessState {
   std::string Input;
   std::string* Messages = nullptr;  // where the messages go instead of standard error
   std::vector<void*> Blocks;        // what AllocateBlock gave out
+  bool LargeDisplay = false;        // display memory is one huge page
 };
 HeadlessState state;
 
@@ -53,7 +55,8 @@ int RunHeadless(const std::string& executable, const std::string& input,
   state.Input = input;
   TheMachine.Hooks.ProcessorFault = ProcessorFault;
   TheMachine.Hooks.TextModeSet = nullptr;
-  TheMachine.Hooks.ZeroWords = ZeroWordsWithFreshPages;
+  // Dropping part of a huge page would split it: its clear is written.
+  TheMachine.Hooks.ZeroWords = state.LargeDisplay ? nullptr : ZeroWordsWithFreshPages;
   try {
     entry();
   } catch (const RunEnded& end) {
@@ -62,9 +65,20 @@ int RunHeadless(const std::string& executable, const std::string& input,
   return 0;
 }
 
+void BackDisplayWithLargePage() {
+  state.LargeDisplay = BackWithLargePage(TheMachine.DisplayMemory);
+}
+
 bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture) {
   VideoFrame frame;
   if (DecodeVideo(frame) != VideoSource::Board) return false;
+  if (x == 0 && y == 0 && width == frame.Width && height == frame.Height) {
+    // The whole screen: the frame itself, without a copy.
+    picture.Width = frame.Width;
+    picture.Height = frame.Height;
+    picture.Rgb = std::move(frame.Rgb);
+    return true;
+  }
   picture = ThumbnailRect(frame.Rgb.data(), frame.Width, frame.Height, x, y, width, height);
   return true;
 }
@@ -113,7 +127,9 @@ void ConsoleNumber(ConsoleStream stream, int64_t value, int width) {
   WriteError(digits);
 }
 
-bool KeyWaiting() {
+uint32_t KeyQuietCalls = 0;
+
+bool LookForKey() {
   return false;
 }
 

@@ -7,6 +7,10 @@
 //       runs entry (the drawing) with input as argument 1 and executable as the program's path,
 //       which begins the fatal lines and this host's own (the run-time I/O error report, the
 //       processor's diagnostic); gives the exit code the run ended with, 0 when entry returned
+//   BackDisplayWithLargePage()
+//       in the process that draws, before RunHeadless: the board's display memory in one
+//       huge page where the kernel has one, so that a drawing takes one page fault instead of
+//       one for each 4 KiB page; the board's clear then writes its zeros
 //   ShownWindow(x, y, width, height, picture)
 //       the window's part of the screen as the board's video output shows it now, clipped to
 //       the screen (thumbnail-scaling.h); false when the board does not drive the screen
@@ -31,6 +35,7 @@
 
 int RunHeadless(const std::string& executable, const std::string& input,
                 const std::function<void()>& entry);
+void BackDisplayWithLargePage();
 bool ShownWindow(int x, int y, int width, int height, RgbPicture& picture);
 void CaptureHeadlessMessages(std::string* into);
 void PowerOnHeadless();

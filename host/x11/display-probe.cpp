@@ -14,6 +14,7 @@
 #include "host/present/host-clock.h"
 #include "host/present/late-library.h"
 #include "host/present/window/title-text.h"
+#include "host/x11/setup-handshake.h"
 
 namespace {
 constexpr int64_t kLimitNanos = kDisplayAnswerMilliseconds * 1000000LL;
@@ -22,8 +23,9 @@ struct ProbeState {
   bool started = false;
   bool answered = false;
   int64_t startNanos = 0;
-  pid_t child = -1;  // the child that connects to the display
-  int reply = -1;    // and the read end of its pipe
+  int handshake = -1;  // the set-up's socket, or
+  pid_t child = -1;    // the child that connects to the display
+  int reply = -1;      // and the read end of its pipe
   DisplayAnswer answer;
 };
 ProbeState probe;
@@ -76,18 +78,19 @@ void StartChild() {
   probe.reply = ends[0];
 }
 
-// The child's verdict: 'y', 'n', -1 when none came by the deadline, -2 at the end of the pipe.
-int Verdict() {
+// The first byte of the answer (the child's 'y' or 'n', the set-up's status), -1 when none came
+// by the deadline, -2 at the end of the pipe or connection.
+int Verdict(int from) {
   for (;;) {
     const int64_t left = probe.startNanos + kLimitNanos - MonotonicNanos();
-    struct pollfd ready = {probe.reply, POLLIN, 0};
+    struct pollfd ready = {from, POLLIN, 0};
     const int got = poll(&ready, 1, left > 0 ? static_cast<int>((left + 999999) / 1000000) : 0);
     if (got == 0) return -1;
     if (got > 0 || errno != EINTR) break;  // the read says what is wrong
   }
   unsigned char byte;
   ssize_t got;
-  while ((got = read(probe.reply, &byte, 1)) < 0 && errno == EINTR) {
+  while ((got = read(from, &byte, 1)) < 0 && errno == EINTR) {
   }
   return got == 1 ? byte : -2;
 }
@@ -97,7 +100,11 @@ void StartDisplayProbe() {
   if (probe.started) return;
   probe.started = true;
   probe.startNanos = MonotonicNanos();
-  if (Named("DISPLAY") != nullptr) StartChild();
+  const char* name = Named("DISPLAY");
+  if (name == nullptr) return;
+  // A local display is asked over a plain socket, others by the child.
+  probe.handshake = BeginSetupHandshake(name);
+  if (probe.handshake < 0) StartChild();
 }
 
 const DisplayAnswer& DisplayProbeAnswer() {
@@ -113,8 +120,14 @@ const DisplayAnswer& DisplayProbeAnswer() {
     return answer;
   }
   answer.Name = TitleText(name);
-  const int verdict = probe.child >= 0 ? Verdict() : -2;
-  if (probe.child >= 0) {
+  int verdict = -2;
+  if (probe.handshake >= 0) {
+    const int first = Verdict(probe.handshake);
+    verdict = first < 0 ? first : SetupAccepted(first) ? 'y' : 'n';
+    close(probe.handshake);
+    probe.handshake = -1;
+  } else if (probe.child >= 0) {
+    verdict = Verdict(probe.reply);
     close(probe.reply);
     if (verdict == -1) kill(probe.child, SIGKILL);
     while (waitpid(probe.child, nullptr, 0) < 0 && errno == EINTR) {

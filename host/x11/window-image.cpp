@@ -1,6 +1,5 @@
 #include "host/x11/window-image.h"
 
-#include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "host/present/window/view-scaling.h"
 #include "host/present/window/window-pixels.h"
+#include "host/x11/shared-memory.h"
 #include "host/x11/x11-connection.h"
 
 namespace {
@@ -23,7 +23,8 @@ struct WindowImage {
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
   bool shared = false;
-  bool direct = false;  // 32-bit pixels of 8-bit channels in the host's byte order
+  bool supplied = false;  // its pages were supplied as its memory was prepared
+  bool direct = false;    // 32-bit pixels of 8-bit channels in the host's byte order
   PixelLayout layout;
   std::vector<uint8_t> staging;  // for other pixels: drawn here first, then pixel by pixel
   // Scaled by the server: the image of the picture's size goes into pixmap, which source reads
@@ -34,23 +35,6 @@ struct WindowImage {
 };
 WindowImage pixels;
 
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23;  // the same, where the C library's headers predate it
-#endif
-
-// Has the system supply the pages of a block now (without a fault for each, where the kernel
-// can, Linux 5.14 and later), so that drawing into it later costs only the drawing.
-void TouchPages(void* block, size_t bytes) {
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t first = reinterpret_cast<uintptr_t>(block) & ~(page - 1);
-  const uintptr_t end = reinterpret_cast<uintptr_t>(block) + bytes;
-  if (madvise(reinterpret_cast<void*>(first), end - first, kPopulateWrite) != 0) {
-    std::memset(block, 0, bytes);
-  }
-}
-
 // An image in memory shared with the server; false when the server cannot attach it.
 bool SharedImage(int width, int height) {
   XImage* image = Xl.ShmCreateImage(Conn.display, Conn.visual, static_cast<unsigned>(Conn.depth),
@@ -58,20 +42,27 @@ bool SharedImage(int width, int height) {
                                     static_cast<unsigned>(height));
   if (image == nullptr) return false;
   const size_t bytes = static_cast<size_t>(image->bytes_per_line) * image->height;
-  pixels.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  void* memory = pixels.shm.shmid >= 0 ? shmat(pixels.shm.shmid, nullptr, 0) : nullptr;
+  void* memory = nullptr;
+  pixels.supplied = TakeSharedMemory(bytes, pixels.shm.shmid, memory);
+  if (!pixels.supplied) {
+    pixels.shm.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    memory = pixels.shm.shmid >= 0 ? shmat(pixels.shm.shmid, nullptr, 0) : nullptr;
+  }
   bool attached = false;
   if (memory != nullptr && memory != reinterpret_cast<void*>(-1)) {
     pixels.shm.shmaddr = image->data = static_cast<char*>(memory);
     pixels.shm.readOnly = False;
+    Conn.shmAttachSerial = NextRequest(Conn.display);
     attached = Xl.ShmAttach(Conn.display, &pixels.shm) != 0;
     Xl.Sync(Conn.display, False);  // a refusal comes back as an error
     attached = attached && !Conn.shmRefused && !Conn.lost;
+    Conn.shmAttachSerial = 0;
     if (!attached) shmdt(memory);
   }
   // The segment goes once both sides have let go of it, however the program ends.
   if (pixels.shm.shmid >= 0) shmctl(pixels.shm.shmid, IPC_RMID, nullptr);
   if (!attached) {
+    pixels.supplied = false;
     image->data = nullptr;
     XDestroyImage(image);
     Conn.shmRefused = true;  // the rest of the run sends its pixels as image requests
@@ -225,7 +216,7 @@ bool EnsureImage(Window window, GC gc, int windowWidth, int windowHeight, int pi
   const bool scaled = ScaledByServer(pictureWidth, pictureHeight);
   const int width = scaled ? pictureWidth : windowWidth;
   const int height = scaled ? pictureHeight : windowHeight;
-  if (Conn.shmOpcode < 0 || Conn.shmRefused || !SharedImage(width, height)) {
+  if (!Conn.shm || Conn.shmRefused || !SharedImage(width, height)) {
     XImage* image =
         Xl.CreateImage(Conn.display, Conn.visual, static_cast<unsigned>(Conn.depth), ZPixmap, 0,
                        nullptr, static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
@@ -256,7 +247,8 @@ bool EnsureImage(Window window, GC gc, int windowWidth, int windowHeight, int pi
   pixels.layout.BlueShift = LowestBit(image.blue_mask);
   pixels.layout.Fill = 0;
   if (pixels.shared) WarmServer();  // on the server's side while this side's pages are made
-  TouchPages(image.data, static_cast<size_t>(image.bytes_per_line) * image.height);
+  if (!pixels.supplied)
+    SupplyPages(image.data, static_cast<size_t>(image.bytes_per_line) * image.height);
   return true;
 }
 
@@ -312,5 +304,5 @@ void DropImage() {
   pixels.image->data = nullptr;
   XDestroyImage(pixels.image);
   pixels.image = nullptr;
-  pixels.shared = false;
+  pixels.shared = pixels.supplied = false;
 }

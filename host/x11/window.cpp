@@ -15,6 +15,7 @@
 #include "host/present/window/title-text.h"
 #include "host/present/window/view-scaling.h"
 #include "host/x11/display-probe.h"
+#include "host/x11/shared-memory.h"
 #include "host/x11/window-image.h"
 #include "host/x11/window-state.h"
 #include "host/x11/x11-connection.h"
@@ -381,6 +382,9 @@ void MakeHiddenWindow() {
     Win.hidden = true;
     Xl.Flush(Conn.display);
   }
+  int id;
+  void* memory;
+  TakeSharedMemory(0, id, memory);  // what no image took is let go
 }
 }  // namespace
 
@@ -388,6 +392,9 @@ void PrepareWindow(const std::string& title, int width, int height) {
   if (startRequest.begun) return;
   startRequest = StartRequest{true, title, width, height};
   StartDisplayProbe();
+  // Most likely the server scales an image of the picture's size, of 32-bit pixels.
+  ExpectSharedMemory(static_cast<size_t>(std::max(width, 0)) *
+                     static_cast<size_t>(std::max(height, 0)) * 4);
   BeginStart(MakeHiddenWindow);
 }
 

@@ -5,8 +5,10 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "host/x11/display-probe.h"
+#include "host/x11/shared-memory.h"
 
 X11Connection Conn;
 
@@ -19,8 +21,6 @@ const char* const kAtomNames[kAtomCount] = {"WM_PROTOCOLS",       "WM_DELETE_WIN
                                             "_NET_SUPPORTED",     "_NET_SUPPORTING_WM_CHECK",
                                             "_NET_WM_ICON"};
 
-constexpr int kShmAttachRequest = 1;  // MIT-SHM's minor request number of ShmAttach
-
 // The start's thread; what its work writes is read once it has been joined.
 struct Start {
   bool threaded = false;
@@ -31,8 +31,7 @@ struct Start {
 Start start;
 
 int OnXError(Display*, XErrorEvent* error) {
-  if (Conn.shmOpcode >= 0 && error->request_code == Conn.shmOpcode &&
-      error->minor_code == kShmAttachRequest) {
+  if (Conn.shmAttachSerial != 0 && error->serial == Conn.shmAttachSerial) {
     Conn.shmRefused = true;
   } else if (Conn.onRequestFailed != nullptr) {
     Conn.onRequestFailed(error->resourceid);
@@ -47,6 +46,14 @@ int OnXConnectionError(Display*) {
 
 void OnXConnectionErrorExit(Display*, void*) {
   Conn.lost = true;
+}
+
+// Whether the server's list of extensions has name.
+bool Listed(char** names, int count, const char* name) {
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(names[i], name) == 0) return true;
+  }
+  return false;
 }
 
 void* RunStart(void*) {
@@ -93,26 +100,28 @@ bool Connect(std::string& reason) {
   Conn.visual = visual;
   Conn.depth = DefaultDepth(display, screen);
   Xl.InternAtoms(display, const_cast<char**>(kAtomNames), kAtomCount, False, Conn.atoms);
-  int opcode = 0, event = 0, error = 0;
-  if (Xl.QueryExtension(display, "MIT-SHM", &opcode, &event, &error) &&
-      Xl.ShmQueryExtension(display)) {
-    Conn.shmOpcode = opcode;
-  }
+  // One round trip for the list, not one for each extension: each extension's library asks
+  // for its own once more.
+  int count = 0;
+  char** names = Xl.ListExtensions(display, &count);
+  const auto has = [&](const char* name) { return names != nullptr && Listed(names, count, name); };
+  Conn.shm = has("MIT-SHM") && Xl.ShmQueryExtension(display);
   // libXrender is loaded only for a server that has the extension.
-  int major = 0, minor = 0;
-  if (Xl.QueryExtension(display, "RENDER", &opcode, &event, &error) && LoadXrender() &&
-      Xl.RenderQueryExtension(display, &event, &error) &&
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (has("RENDER") && LoadXrender() && Xl.RenderQueryExtension(display, &event, &error) &&
       Xl.RenderQueryVersion(display, &major, &minor) && (major > 0 || minor >= 6)) {
     Conn.renderFormat = Xl.RenderFindVisualFormat(display, visual);
   }
+  // The segment of an image that the server scales, made ready while the rest is asked.
+  if (Conn.shm && Conn.renderFormat != nullptr) PrepareSharedMemory();
   // The monitors: RANDR 1.5's where the server has them, else XINERAMA's screens.
-  if (Xl.QueryExtension(display, "RANDR", &opcode, &event, &error) && LoadXrandr() &&
-      Xl.RRQueryVersion(display, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
+  if (has("RANDR") && LoadXrandr() && Xl.RRQueryVersion(display, &major, &minor) &&
+      (major > 1 || (major == 1 && minor >= 5))) {
     Conn.randrMonitors = true;
-  } else if (Xl.QueryExtension(display, "XINERAMA", &opcode, &event, &error) && LoadXinerama() &&
-             Xl.ineramaIsActive(display)) {
+  } else if (has("XINERAMA") && LoadXinerama() && Xl.ineramaIsActive(display)) {
     Conn.xinerama = true;
   }
+  if (names != nullptr) Xl.FreeExtensionList(names);
   return true;
 }
 

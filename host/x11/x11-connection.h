@@ -3,9 +3,10 @@
 // on a thread of its own while the first frame is drawn.
 //
 //   Connect      the connection to the display that the probe found answering (display-probe.h),
-//                Xlib loaded while the probe's child asks, and libXrender where the server has
-//                RENDER; false, with the reason in a few words, when there is none. True at
-//                once when the connection is made already.
+//                Xlib loaded while the probe asks, the server's extensions learnt from one
+//                list of them, and libXrender where the server has RENDER; false, with the reason
+//                in a few words, when there is none. True at once when the connection is made
+//                already.
 //   Cardinals    a property of 32-bit numbers (CARDINAL) of a window, empty when it is not set
 //   Property32   a property of 32-bit values of a type (ATOM, WINDOW) of a window, likewise
 //   BeginStart   runs work on a thread of its own, with the signals blocked there (they stay with
@@ -14,10 +15,10 @@
 //   JoinStart    waits for the work of BeginStart: what it wrote can be read from then on
 //
 // Xlib's default handlers print the error and end the program; these record it instead. A
-// refused ShmAttach means the server cannot reach the program's memory (another machine):
-// shmRefused. An error about another resource goes to onRequestFailed (the window's: another
-// client has destroyed it). A broken connection is lost: no call may reach Xlib any more,
-// where Xlib lets the program go on (libX11 1.7 and later).
+// refused ShmAttach (the request numbered shmAttachSerial) means the server cannot reach the
+// program's memory (another machine): shmRefused. An error about another resource goes to
+// onRequestFailed (the window's: another client has destroyed it). A broken connection is lost: no
+// call may reach Xlib any more, where Xlib lets the program go on (libX11 1.7 and later).
 #pragma once
 
 #include <string>
@@ -50,7 +51,8 @@ struct X11Connection {
   Visual* visual = nullptr;
   int depth = 0;
   Atom atoms[kAtomCount] = {};
-  int shmOpcode = -1;  // the MIT-SHM extension's major opcode; -1 without it
+  bool shm = false;                   // the server has MIT-SHM
+  unsigned long shmAttachSerial = 0;  // the last ShmAttach request's number
   // The visual's format for the RENDER extension (0.6 or later: transforms and filters), with
   // which the server scales the picture; null without it.
   XRenderPictFormat* renderFormat = nullptr;

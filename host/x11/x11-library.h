@@ -35,7 +35,8 @@
   X(SetWMProperties) X(AllocSizeHints) X(AllocWMHints) X(AllocClassHint) X(Free) \
   X(MapRaised) X(ResizeWindow) X(CreateGC) X(FreeGC) X(CreateImage) X(PutImage) X(Pending) \
   X(EventsQueued) X(NextEvent) X(kbLookupKeySym) X(RefreshKeyboardMapping) X(Flush) X(Sync) \
-  X(SetErrorHandler) X(SetIOErrorHandler) X(QueryExtension) X(CreatePixmap) X(FreePixmap) \
+  X(SetErrorHandler) X(SetIOErrorHandler) X(ListExtensions) X(FreeExtensionList) \
+  X(CreatePixmap) X(FreePixmap) \
   X(FillRectangles) X(MoveResizeWindow) X(TranslateCoordinates) X(SendEvent) X(CheckIfEvent) \
   X(QueryPointer)
 #define PICTOR_XEXT_FUNCTIONS(X) \

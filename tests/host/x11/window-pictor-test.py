@@ -4,7 +4,8 @@ hidden) and C (full colour again) typed in the window, then Q: the window closes
 is printed. Closing the window, destroying it from another client and the X server going away
 each count as Esc. A 16-bit picture (the 640 × 480 mode) gets the whole factor that fits. The
 title shows an unsafe file name safely. Displays that cannot be had (none there, a name that is
-no display, a Wayland display without X, a missing authority, a server that does not answer)
+no display, a Wayland display without X, a missing authority, a refused one, a server that does
+not answer)
 end the run as a headless one, with the report and one line on standard error.
 
     window-pictor-test.py PICTOR CLOSE-WINDOW
@@ -13,6 +14,7 @@ end the run as a headless one, with the report and one line on standard error.
 import os
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import time
@@ -220,6 +222,17 @@ def broken_displays(pictor, work):
     x = xserver.XServer(1280, 1024, authority=work)
     wayland = Silent(os.path.join(run, "wayland-silent"))
     remote = Silent()
+    # A cookie of the right form that the server does not know: refused at the set-up.
+    wrong = os.path.join(work, "wrong-authority")
+    xserver.write_authority(wrong, os.urandom(16))
+    # An entry for this display of another host's name, which the probe's own set-up leaves to
+    # libxcb; libxcb sends no cookie then, and the server refuses.
+    elsewhere = os.path.join(work, "elsewhere-authority")
+    display_number = x.env["DISPLAY"].lstrip(":").split(".")[0].encode()
+    fields = (b"no-such-host", display_number, b"MIT-MAGIC-COOKIE-1", os.urandom(16))
+    with open(elsewhere, "wb") as out:  # family Local (256), then counted fields
+        out.write(struct.pack(">H", 256) +
+                  b"".join(struct.pack(">H", len(field)) + field for field in fields))
     try:
         number = xserver.free_display_number()
         cases = [
@@ -232,6 +245,12 @@ def broken_displays(pictor, work):
              "no X display beside Wayland display wayland-9"),
             ("a missing authority file",
              {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": os.path.join(work, "missing")},
+             "cannot open display " + x.env["DISPLAY"]),
+            ("an authority the server refuses",
+             {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": wrong},
+             "cannot open display " + x.env["DISPLAY"]),
+            ("an authority of another host's name",
+             {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": elsewhere},
              "cannot open display " + x.env["DISPLAY"]),
             ("an X server that does not answer",
              {"DISPLAY": x.env["DISPLAY"], "XAUTHORITY": x.authority},
