@@ -46,7 +46,8 @@ int WaitForSources(struct pollfd* fds, nfds_t count, int timeoutMs) {
 }
 
 // Waits up to timeoutMs (-1: without limit) for standard input, or for the view to have
-// something to say; gives the bytes read (0 at none, -1 at the end).
+// something to say; gives the bytes read (0 at none, -1 at the end). A terminal in raw mode
+// reads nothing at once rather than wait (linux-terminal.h): then only a hangup is the end.
 int ReadInput(uint8_t* into, size_t room, int timeoutMs) {
   struct pollfd input = {STDIN_FILENO, POLLIN, 0};
   const int ready = WaitForSources(&input, 1, timeoutMs);
@@ -55,6 +56,7 @@ int ReadInput(uint8_t* into, size_t room, int timeoutMs) {
   const ssize_t got = read(STDIN_FILENO, into, room);
   if (got > 0) return static_cast<int>(got);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  if (got == 0 && RawKeyboard() && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return 0;
   return -1;
 }
 

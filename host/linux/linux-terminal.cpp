@@ -135,7 +135,9 @@ void EnterRawKeyboard() {
   // passed on yet, which the end of a frame cut off counts as sent.
   terminal.raw.c_lflag |= NOFLSH;
   terminal.raw.c_iflag &= ~(IXON | ICRNL | INLCR);
-  terminal.raw.c_cc[VMIN] = 1;
+  // A read never waits (poll does): the stop's handler may take the keys that a poll has just
+  // found, and a read that waited for them would then hold the program until the next key.
+  terminal.raw.c_cc[VMIN] = 0;
   terminal.raw.c_cc[VTIME] = 0;
   terminal.rawSaved = true;
   terminal.rawOn = true;

@@ -19,7 +19,8 @@ int PictureTerminal();
 // Whether the picture's terminal is standard input's too, so that its answers arrive there.
 bool PictureTerminalIsKeyboard();
 
-void EnterRawKeyboard();           // when standard input is a terminal: no echo, no line editing
+void EnterRawKeyboard();           // when standard input is a terminal: no echo, no line editing,
+                                   // a read gives what waits, or nothing at once
 bool RawKeyboard();                // raw mode is in force
 void SetAlternateScreen(bool on);  // the picture's screen, with the cursor hidden
 void RestoreTerminal();            // alternate screen left, cursor shown, settings as found
