@@ -8,6 +8,7 @@ the line written before the run and the report stay.
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import panes  # noqa: E402
@@ -38,9 +39,15 @@ def main():
             text = tmux.text("screen")
             if "\x1b" in text or "[?" in text or "_G" in text:
                 runs.fail("escape codes shown as text inside screen: %r" % text[:300])
+            # Q once the count has completed, so that the run ends with the whole report (a Q
+            # before it ends the report early, with status 1); screen passes no bell on to tmux to
+            # wait for, and the count of this small picture takes milliseconds.
+            time.sleep(1)
             tmux("send-keys", "-t", "screen", "q")
-            runs.wait_until(lambda: "exit 0" in tmux.text("screen"), runs.PICTURE_WAIT,
+            runs.wait_until(lambda: "exit " in tmux.text("screen"), runs.PICTURE_WAIT,
                          "the end of the run after Q")
+            if "exit 0" not in tmux.text("screen"):
+                runs.fail("the run after Q did not end with 0:\n%s" % tmux.text("screen"))
             text = tmux.text("screen")
             left = [c for c in text if c in BLOCKS]
             coloured = [cell for cell in tmux.cells("screen").values()
