@@ -34,6 +34,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/desktop-command-line.h"
 #include "common/view-state.h"
 #include "host/linux/tmux-query.h"
 #include "host/present/console/console-text.h"
@@ -48,7 +49,6 @@
 extern char** environ;
 
 namespace {
-constexpr int kUsageExit = 2;
 constexpr int kLargest = 10000;  // cells of a pane, and where it may stand
 
 const char kUsage[] =
@@ -58,25 +58,12 @@ const char kUsage[] =
     "(at cell X, Y), for a file manager's preview; --clear removes the preview's image.\n"
     "--256-colours: symbols in the 256 colours, for a file manager that reads no others.\n";
 
-std::string Shown(const std::string& name) {
-  return ConsoleNameForm(name, isatty(STDERR_FILENO) == 1, ConsoleCharset::Utf8);
-}
-
 [[noreturn]] void UsageError(const std::string& problem) {
-  std::fprintf(stderr, "pictor-preview: %s\n%s", problem.c_str(), kUsage);
-  std::exit(kUsageExit);
+  EndWithUsage("pictor-preview", problem, kUsage);
 }
 
 bool ParseNumber(std::string_view text, int lowest, int& number) {
-  if (text.empty() || text.size() > 5) return false;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < lowest || value > kLargest) return false;
-  number = value;
-  return true;
+  return ParseDigits(text, lowest, kLargest, number);
 }
 
 // The terminal's size and its cell's pixels, as the kernel keeps them for the first of the
@@ -105,7 +92,7 @@ Graphics ChooseFromEnvironment(bool askTmux, bool& directColour, bool& throughTm
     std::fprintf(stderr,
                  "pictor-preview: PICTOR_GRAPHICS=%s is not kitty, iterm2, sixels or symbols; "
                  "choosing from the environment\n",
-                 Shown(std::string(environment.Asked.substr(0, 255))).c_str());
+                 ShownName(std::string(environment.Asked.substr(0, 255))).c_str());
   }
   throughTmux = false;
   if (askTmux && environment.InTmux &&
@@ -147,14 +134,9 @@ int main(int argc, char** argv) {
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (options && (argument == "-h" || argument == "--help")) {
-      std::fputs(kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    if (options && (argument == "-V" || argument == "--version")) {
-      std::fputs("pictor-preview " PICTOR_VERSION "\n", stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    }
+    int answered = 0;
+    if (options && AnswersStandardOption(argument, "pictor-preview", kUsage, answered))
+      return answered;
     if (options && argument == "--") {
       options = false;
     } else if (options && argument == "--clear") {
@@ -162,7 +144,7 @@ int main(int argc, char** argv) {
     } else if (options && argument == "--256-colours") {
       palette = true;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      UsageError("unknown option " + Shown(std::string(argument)));
+      UsageError("unknown option " + ShownName(std::string(argument)));
     } else if (count < 5) {
       positional[count++] = std::string(argument);
     } else {
@@ -242,7 +224,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (shown.Width == 0 || shown.Height == 0) {
-    std::fprintf(stderr, "pictor-preview: \"%s\" shows no pixels\n", Shown(file).c_str());
+    std::fprintf(stderr, "pictor-preview: \"%s\" shows no pixels\n", ShownName(file).c_str());
     return 1;
   }
   std::string bytes;

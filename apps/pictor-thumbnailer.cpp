@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/desktop-command-line.h"
 #include "common/view-state.h"
 #include "display/display-modes.h"
 #include "host/present/console/console-text.h"
@@ -43,33 +44,18 @@ void ProbeConfinement(const std::string& input);
 namespace {
 constexpr int kDefaultSize = 128;  // the desktop's "normal" thumbnail
 constexpr int kLargestSize = 16384;
-constexpr int kUsageExit = 2;
 
 const char kUsage[] =
     "Usage: pictor-thumbnailer [-s SIZE] INPUT OUTPUT\n"
     "Writes a PNG thumbnail of a Targa, QRT raw, MTV pic or Pixel pxl file, at most SIZE pixels\n"
     "wide and high (default 128).\n";
 
-// A name as standard error may show it: on a terminal its control characters as ?.
-std::string Shown(const std::string& name) {
-  return ConsoleNameForm(name, isatty(STDERR_FILENO) == 1, ConsoleCharset::Utf8);
-}
-
 [[noreturn]] void UsageError(const std::string& problem) {
-  std::fprintf(stderr, "pictor-thumbnailer: %s\n%s", problem.c_str(), kUsage);
-  std::exit(kUsageExit);
+  EndWithUsage("pictor-thumbnailer", problem, kUsage);
 }
 
 bool ParseSize(std::string_view text, int& size) {
-  if (text.empty() || text.size() > 5) return false;
-  int value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < 1 || value > kLargestSize) return false;
-  size = value;
-  return true;
+  return ParseDigits(text, 1, kLargestSize, size);
 }
 
 // Inside the confinement: the drawing, its scaled window, its PNG in png; gives the exit code.
@@ -94,12 +80,12 @@ int DrawThumbnail(const std::string& input, const std::string& output, int size,
   int height = 0;
   ThumbnailFit(shown.Width, shown.Height, size, width, height);
   if (width == 0) {
-    std::fprintf(stderr, "pictor-thumbnailer: \"%s\" shows no pixels\n", Shown(input).c_str());
+    std::fprintf(stderr, "pictor-thumbnailer: \"%s\" shows no pixels\n", ShownName(input).c_str());
     return 1;
   }
   std::string error;
   if (!EncodePng(ScaleDownArea(shown, width, height), png, error)) {
-    std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", Shown(output).c_str(), error.c_str());
+    std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", ShownName(output).c_str(), error.c_str());
     return 1;
   }
   return 0;
@@ -120,14 +106,9 @@ int main(int argc, char** argv) {
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (options && (argument == "-h" || argument == "--help")) {
-      std::fputs(kUsage, stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    if (options && (argument == "-V" || argument == "--version")) {
-      std::fputs("pictor-thumbnailer " PICTOR_VERSION "\n", stdout);
-      return std::fflush(stdout) == 0 ? 0 : 1;
-    }
+    int answered = 0;
+    if (options && AnswersStandardOption(argument, "pictor-thumbnailer", kUsage, answered))
+      return answered;
     if (options && argument == "--") {
       options = false;
     } else if (options && (argument == "-s" || argument == "--size")) {
@@ -135,7 +116,7 @@ int main(int argc, char** argv) {
     } else if (options && argument.starts_with("--size=")) {
       if (!ParseSize(argument.substr(7), size)) UsageError("the size must be 1 to 16384");
     } else if (options && argument.size() > 1 && argument[0] == '-') {
-      UsageError("unknown option " + Shown(std::string(argument)));
+      UsageError("unknown option " + ShownName(std::string(argument)));
     } else if (fileCount < 2) {
       files[fileCount++] = std::string(argument);
     } else {
@@ -165,7 +146,8 @@ int main(int argc, char** argv) {
     }
     if (ended != 0) return ended;
     if (!written) {
-      std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", Shown(files[1]).c_str(), error.c_str());
+      std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", ShownName(files[1]).c_str(),
+                   error.c_str());
       return 1;
     }
     return 0;
@@ -183,7 +165,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!WritePngBytes(files[1], png, error)) {
-    std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", Shown(files[1]).c_str(), error.c_str());
+    std::fprintf(stderr, "pictor-thumbnailer: %s: %s\n", ShownName(files[1]).c_str(),
+                 error.c_str());
     return 1;
   }
   return 0;
