@@ -8,7 +8,7 @@ import signal
 import subprocess
 import time
 
-from runs import PICTURE_WAIT, child_pid, fail, need_tools, settings_written, wait_until
+from runs import PICTURE_WAIT, child_pid, fail, need_tools, settings_written, wait_for_no_differences, wait_until
 
 
 # The marks that begin an image in each of the terminal graphics protocols: kitty's graphics
@@ -266,14 +266,4 @@ def term_while_writing(tmux, name, work, command, program, what):
 
 
 def wait_for_cells(tmux, name, want, timeout, what):
-    last = [""]
-
-    def matches():
-        last[0] = cell_differences(tmux.cells(name), want)
-        return last[0] == ""
-
-    deadline = time.monotonic() + timeout
-    while not matches():
-        if time.monotonic() > deadline:
-            fail(what + ": " + last[0])
-        time.sleep(0.2)
+    wait_for_no_differences(lambda: cell_differences(tmux.cells(name), want), timeout, what)

@@ -84,6 +84,19 @@ def wait_until(check, timeout, what, interval=0.1):
         time.sleep(interval)
 
 
+def wait_for_no_differences(differences, timeout, what, interval=0.2):
+    """Calls differences until it gives "" (what it finds wrong, else nothing); fails after
+    timeout seconds with what the last call found."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = differences()
+        if found == "":
+            return
+        if time.monotonic() > deadline:
+            fail(what + ": " + found)
+        time.sleep(interval)
+
+
 def settings_written(path):
     """Whether stty has finished writing its line to path: the shell creates the file before
     stty runs, so it can exist while still empty."""

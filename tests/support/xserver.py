@@ -5,10 +5,9 @@ import os
 import signal
 import struct
 import subprocess
-import time
 
 from pictures import Picture, differences
-from runs import fail, want_tools
+from runs import fail, wait_for_no_differences, want_tools
 
 
 def start_xvfb(width=1280, height=1024, access=()):
@@ -145,15 +144,8 @@ def free_display_number():
 
 def wait_for_screenshot(x, window, want, timeout, what):
     """Waits until the window shows exactly want; fails with the differences of the last try."""
-    last = ["no screenshot"]
-
-    def matches():
+    def found():
         shot = x.screenshot(window)
-        last[0] = differences(shot, want) if shot is not None else "no screenshot"
-        return last[0] == ""
+        return differences(shot, want) if shot is not None else "no screenshot"
 
-    deadline = time.monotonic() + timeout
-    while not matches():
-        if time.monotonic() > deadline:
-            fail(what + ": " + last[0])
-        time.sleep(0.2)
+    wait_for_no_differences(found, timeout, what)
