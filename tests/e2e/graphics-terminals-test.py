@@ -1,6 +1,6 @@
-"""The viewer in real graphics terminals, each on an X server of its own: xterm as a VT340 with
-256 colour registers and mlterm (sixels), kitty (the kitty graphics protocol), none told which
-graphics to use. Each must show the board's screen at pixel resolution, one pixel of the
+"""The viewer in real graphics terminals, each on a display server of its own: on X, xterm as a
+VT340 with 256 colour registers and mlterm (sixels), kitty (the kitty graphics protocol); on
+Wayland (sway's headless output), foot (sixels); none told which graphics to use. Each must show the board's screen at pixel resolution, one pixel of the
 picture to one of the screen: a picture of 1-pixel lines, 4-pixel stripes and flat colours in a
 1-pixel frame, compared with the screenshot within the colour error of a 256-colour palette
 (sixels, dithered on a fixed palette, as the eye sees them: the means of 4 x 4 pixels). One
@@ -19,7 +19,8 @@ scenario a run:
 
     graphics-terminals-test.py PICTOR TERMINAL SCENARIO
 
-Without the terminal, Xvfb, xdotool or ImageMagick's import, the test is skipped (exit code 77).
+Without the terminal, or the display server's tools (Xvfb, xdotool and ImageMagick's import;
+sway, grim and wtype), the test is skipped (exit code 77).
 """
 
 import os
@@ -33,6 +34,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import panes  # noqa: E402
 import pictures  # noqa: E402
 import runs  # noqa: E402
+import wayland as wayland_server  # noqa: E402
 import xserver  # noqa: E402
 
 FRAME = (255, 0, 255)
@@ -61,7 +63,8 @@ def detail_picture():
     return picture
 
 
-SIXEL_TERMINALS = ("xterm", "mlterm")
+SIXEL_TERMINALS = ("xterm", "mlterm", "foot")
+WAYLAND_TERMINALS = ("foot",)
 BLOCK = 4  # sixels are compared as the means of blocks of BLOCK x BLOCK pixels
 
 
@@ -192,6 +195,8 @@ def terminal_command(name, program):
                 "-geometry", "120x50+0+0", "-e"] + program
     if name == "mlterm":
         return ["mlterm", "--geometry", "120x45+0+0", "-e"] + program
+    if name == "foot":
+        return ["foot", "--window-size-chars=120x45"] + program
     return ["kitty", "--config", "NONE", "-o", "initial_window_width=1100",
             "-o", "initial_window_height=900", "-o", "remember_window_size=no"] + program
 
@@ -221,8 +226,7 @@ def run_in(x, name, pictor, work):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         picture = detail_picture()
-        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), runs.START_WAIT, "the %s window" % name)[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the %s window" % name)[-1]
         dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                  "%s: the picture at pixel resolution" % name, dithered=dithered)
@@ -272,8 +276,7 @@ def run_in_tmux(x, pictor, work, passthrough):
     what = "kitty in tmux, allow-passthrough %s" % setting
     try:
         picture = detail_picture()
-        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), runs.START_WAIT, "the kitty window")[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the kitty window")[-1]
         if passthrough:
             place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                      what + ": the picture at pixel resolution")
@@ -374,8 +377,7 @@ def stop_in_mid_frame(x, name, pictor, work):
         return shot is not None and find_frame(shot) is None
 
     try:
-        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), runs.START_WAIT, "the kitty window")[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the %s window" % name)[-1]
         runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
         type_run(x, window, work, "stty -g > before; ", pictor)
         picture = detail_picture()
@@ -440,8 +442,7 @@ def back_at_once_after_fg(x, name, pictor, work):
     terminal = subprocess.Popen(terminal_command(name, shell), cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = runs.wait_until(lambda: x.run("xdotool", "search", "--pid", str(terminal.pid))
-                              .stdout.split(), runs.START_WAIT, "the %s window" % name)[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the %s window" % name)[-1]
         runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
         type_run(x, window, work, "", pictor)
         picture = detail_picture()
@@ -489,14 +490,16 @@ SCENARIOS = {
 def main():
     pictor = os.path.realpath(sys.argv[1])
     name, scenario = sys.argv[2], sys.argv[3]
-    for tool in ("Xvfb", "xdotool", "import", name):
+    wayland = name in WAYLAND_TERMINALS
+    tools = ("sway", "grim", "wtype") if wayland else ("Xvfb", "xdotool", "import")
+    for tool in tools + (name,):
         if shutil.which(tool) is None:
             runs.skip(tool + " is not installed")
     if scenario.startswith("tmux") and shutil.which("tmux") is None:
         runs.skip("tmux is not installed")
     with runs.work_directory() as work:
         pictures.write_targa(os.path.join(work, "detail.tga"), detail_picture())
-        x = xserver.XServer(1280, 1024)
+        x = (wayland_server.WaylandServer if wayland else xserver.XServer)(1280, 1024)
         try:
             SCENARIOS[scenario](x, name, pictor, work)
         finally:

@@ -79,6 +79,10 @@ class XServer:
     def run(self, *arguments):
         return subprocess.run(list(arguments), env=self.env, capture_output=True, text=True)
 
+    def windows_of(self, pid):
+        """The windows that the process pid made."""
+        return self.run("xdotool", "search", "--pid", str(pid)).stdout.split()
+
     def windows(self, name):
         got = self.run("xdotool", "search", "--name", name)
         return got.stdout.split()
