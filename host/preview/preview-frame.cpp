@@ -23,7 +23,8 @@ void AppendCursorTo(int line, int column, std::string& out) {
 }
 
 // A picture larger than the pane's pixels goes to kitty's encoder, our own, at the pane's size
-// (area filter): fewer bytes to compress and send. libchafa scales its forms' images itself.
+// (area filter): fewer bytes to compress and send. The frame encoder scales sixels to the cells
+// itself, and libchafa its forms.
 RgbPicture FittedToPixels(const RgbPicture& picture, int width, int height) {
   if (picture.Width <= width && picture.Height <= height) return picture;
   const double scale = std::min(double(width) / picture.Width, double(height) / picture.Height);

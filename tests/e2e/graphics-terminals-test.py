@@ -13,6 +13,7 @@ scenario a run:
             and each fg with the whole picture back, and the screen as clean at the end
   fg        R, Ctrl-Z, 6 s stopped, fg, twice: the whole picture back well within the time
             stopped (a pace that counted the stop would hold it back for longer than that)
+  small     a terminal too small for the board's screen: the picture shrunk to fit, whole
   tmux-on   kitty running tmux with allow-passthrough on: the picture at pixel resolution
             through tmux and nothing left after Q
   tmux-off  ... with it off: blocks
@@ -188,17 +189,94 @@ def blank_at(shot, place, width, height):
     return max(colours.values()) >= 0.99 * width * height
 
 
-def terminal_command(name, program):
-    """The terminal running program (a list: the command and its arguments)."""
+def terminal_command(name, program, small=False):
+    """The terminal running program (a list: the command and its arguments); small: a
+    terminal too small for the board's screen (foot fills sway's output, made small for it)."""
     if name == "xterm":
         return ["xterm", "-ti", "vt340", "-xrm", "XTerm*numColorRegisters: 256",
-                "-geometry", "120x50+0+0", "-e"] + program
+                "-geometry", ("80x24" if small else "120x50") + "+0+0", "-e"] + program
     if name == "mlterm":
-        return ["mlterm", "--geometry", "120x45+0+0", "-e"] + program
+        return ["mlterm", "--geometry", ("80x24" if small else "120x45") + "+0+0",
+                "-e"] + program
     if name == "foot":
         return ["foot", "--window-size-chars=120x45"] + program
-    return ["kitty", "--config", "NONE", "-o", "initial_window_width=1100",
-            "-o", "initial_window_height=900", "-o", "remember_window_size=no"] + program
+    width, height = (600, 400) if small else (1100, 900)
+    return ["kitty", "--config", "NONE", "-o", "initial_window_width=%d" % width,
+            "-o", "initial_window_height=%d" % height, "-o", "remember_window_size=no"] + program
+
+
+SMALL_OUTPUT = (800, 450)  # sway's output for foot in a small terminal
+
+RED, GREEN = (255, 0, 0), (0, 255, 0)
+
+
+def banded_picture():
+    """512 × 480: a red band at the top and a green one at the bottom, 40 rows each (colours
+    that every palette has, so that they stay flat), a gradient between them."""
+    picture = pictures.Picture(512, 480)
+    for y in range(480):
+        for x in range(512):
+            colour = RED if y < 40 else GREEN if y >= 440 else (x // 2, y // 2, 255 - x // 2)
+            picture.put(x, y, colour)
+    return picture
+
+
+def band_box(shot, colour):
+    """(left, top, right, bottom) of the pixels of a colour on the screen, None without any."""
+    xs, ys = [], []
+    for y in range(shot.height):
+        row = shot.rgb[y * shot.width * 3:(y + 1) * shot.width * 3]
+        for x in range(0, shot.width):
+            if near(tuple(row[x * 3:x * 3 + 3]), colour, 40):
+                xs.append(x)
+                ys.append(y)
+    return (min(xs), min(ys), max(xs), max(ys)) if xs else None
+
+
+def whole_but_smaller(shot):
+    """How the screen fails to show the banded picture whole and shrunk with its aspect kept
+    (both bands there, as wide as each other, narrower than the picture, the two from the top
+    of the one to the bottom of the other in the picture's proportions); empty when it does."""
+    if shot is None:
+        return "no screenshot"
+    red, green = band_box(shot, RED), band_box(shot, GREEN)
+    if red is None or green is None:
+        return "the red band %s, the green band %s" % (red, green)
+    width = red[2] - red[0] + 1
+    if abs(width - (green[2] - green[0] + 1)) > 2 or abs(red[0] - green[0]) > 2:
+        return "the bands differ: red %s, green %s" % (red, green)
+    if width >= 512:
+        return "the picture at its own size, %d pixels wide, on %dx%d" % (width, shot.width,
+                                                                         shot.height)
+    height = green[3] - red[1] + 1
+    if abs(height * 512 / width - 480) > 480 * 0.04:
+        return "the picture %d x %d, not of its aspect" % (width, height)
+    return ""
+
+
+def shrunk_to_fit(x, name, pictor, work):
+    """A terminal too small for the board's screen: the picture is shrunk to fit, whole on the
+    screen (a sixel image sent at its own size runs past the terminal's last line, which
+    scrolls its top away or drops it), and Q ends the run."""
+    pictures.write_targa(os.path.join(work, "banded.tga"), banded_picture())
+    env = terminal_env(x, work, name + "-small")
+    command = ("env -u DISPLAY -u WAYLAND_DISPLAY %s banded.tga > report; echo $? > status; "
+               "exec sleep 600" % runs.shell_words(pictor))
+    terminal = subprocess.Popen(terminal_command(name, ["sh", "-c", command], small=True),
+                                cwd=work, env=env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+    try:
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT,
+                                 "the %s window" % name)[-1]
+        runs.wait_for_no_differences(lambda: whole_but_smaller(x.screenshot("root")),
+                                     runs.PICTURE_WAIT,
+                                     "%s, too small a terminal: the whole picture" % name)
+        x.keys(window, "q")
+        runs.wait_until(lambda: os.path.exists(os.path.join(work, "status")), runs.PICTURE_WAIT,
+                        "%s: the end of the run after Q" % name)
+    finally:
+        terminal.kill()
+        terminal.wait()
 
 
 def terminal_env(x, work, name):
@@ -482,6 +560,7 @@ SCENARIOS = {
     "run": run_in,
     "stops": stop_in_mid_frame,
     "fg": back_at_once_after_fg,
+    "small": shrunk_to_fit,
     "tmux-on": lambda x, name, pictor, work: run_in_tmux(x, pictor, work, True),
     "tmux-off": lambda x, name, pictor, work: run_in_tmux(x, pictor, work, False),
 }
@@ -499,7 +578,8 @@ def main():
         runs.skip("tmux is not installed")
     with runs.work_directory() as work:
         pictures.write_targa(os.path.join(work, "detail.tga"), detail_picture())
-        x = (wayland_server.WaylandServer if wayland else xserver.XServer)(1280, 1024)
+        size = SMALL_OUTPUT if wayland and scenario == "small" else (1280, 1024)
+        x = (wayland_server.WaylandServer if wayland else xserver.XServer)(*size)
         try:
             SCENARIOS[scenario](x, name, pictor, work)
         finally:

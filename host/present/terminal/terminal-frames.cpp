@@ -7,6 +7,7 @@
 #include "host/present/terminal/iterm2-image.h"
 #include "host/present/terminal/kitty-image.h"
 #include "host/present/terminal/sixel-image.h"
+#include "host/present/thumbnail/thumbnail-scaling.h"
 
 namespace {
 // Pixel sizes of a cell taken when the terminal tells none.
@@ -31,6 +32,28 @@ void CopyIntoImage(FrameEncoder& encoder, const uint8_t* rgb, int left, int top)
 // where libpng can be had (else libchafa's uncompressed TIFF).
 bool ChafaDraws(Graphics form) {
   return form != Graphics::Kitty && form != Graphics::Sixels;
+}
+
+// A terminal draws a sixel image at its own pixels, one to one: a picture shrunk to fit its
+// cells is scaled here to their pixels (an area filter), where kitty's and iTerm2's images are
+// scaled by the terminal.
+void AppendSixels(const FrameEncoder& encoder, int width, int height, std::string& out) {
+  const int cellsWidth = encoder.Cells.Columns * encoder.CellWidth;
+  const int cellsHeight = encoder.Cells.Rows * encoder.CellHeight / 6 * 6;
+  if (width <= cellsWidth && height <= cellsHeight) {
+    AppendSixelImage(encoder.Image.data(), encoder.ImageStride, width, height, out);
+    return;
+  }
+  RgbPicture image{width, height, {}};
+  image.Rgb.resize(static_cast<size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(encoder.Image.data() + y * encoder.ImageStride, static_cast<size_t>(width) * 3,
+                image.Rgb.data() + static_cast<size_t>(y) * width * 3);
+  }
+  const RgbPicture shown =
+      ScaleDownArea(image, std::min(width, cellsWidth), std::min(height, cellsHeight));
+  AppendSixelImage(shown.Rgb.data(), static_cast<size_t>(shown.Width) * 3, shown.Width,
+                   shown.Height, out);
 }
 
 void SetUpChafa(FrameEncoder& encoder, const FrameStyle& style, char** environment) {
@@ -131,7 +154,7 @@ void EncodeFrame(FrameEncoder& encoder, const uint8_t* rgb, std::string& out,
     return;
   }
   if (encoder.Form == Graphics::Sixels) {
-    AppendSixelImage(encoder.Image.data(), encoder.ImageStride, width, height, out);
+    AppendSixels(encoder, width, height, out);
     return;
   }
   if (encoder.Form == Graphics::Iterm2 &&

@@ -1,5 +1,7 @@
 // The board's picture as the bytes of one terminal frame: kitty graphics our own, compressed
-// (kitty-image.h), sixels our own, dithered on a fixed palette (sixel-image.h), iTerm2's a PNG
+// (kitty-image.h), sixels our own, dithered on a fixed palette (sixel-image.h) and, since the
+// terminal draws them one to one, scaled here to the cells' pixels where the picture is shrunk
+// to fit (kitty's and iTerm2's images the terminal scales itself), iTerm2's a PNG
 // (iterm2-image.h), symbols through libchafa, loaded when the first of them is set up
 // (chafa-library.h). Pure: it builds the bytes and writes nothing.
 //

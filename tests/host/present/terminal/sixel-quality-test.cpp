@@ -8,11 +8,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/present/terminal/chafa-library.h"
 #include "host/present/terminal/terminal-frames.h"
+#include "host/present/thumbnail/thumbnail-scaling.h"
 
 namespace {
 
@@ -306,6 +308,52 @@ TEST(SixelFrame, SeenBlurredItIsAsNearAsAPaletteOfItsOwnAndItsGreysStayGrey) {
       "sixels seen blurred: error %.2f (a palette of its own %.2f), greys' chroma mean "
       "%.2f, worst %.1f, %zu bytes\n",
       error, standard, meanChroma, worst, frame.size());
+}
+
+// A terminal draws sixels at their own pixels: a picture too large for the terminal's cells is
+// scaled to them, never sent at its own size to run past them (and scroll the screen from its
+// last line).
+TEST(SixelFrame, APictureShrunkToFitIsScaledToItsCells) {
+  if (!LoadChafa()) GTEST_SKIP() << "libchafa cannot be loaded";
+  const std::vector<uint8_t> picture = TestPicture();
+  struct Case {
+    int columns, rows, cellWidth, cellHeight;
+  };
+  // 80 x 24 cells of 9 x 20 (one line short of the picture's height); a narrow terminal.
+  for (const Case c : {Case{80, 24, 9, 20}, Case{40, 50, 10, 20}}) {
+    FrameEncoder encoder;
+    FrameStyle style;
+    style.Form = Graphics::Sixels;
+    FrameGeometry geometry{kWidth, kHeight, c.columns, c.rows, c.cellWidth, c.cellHeight};
+    ASSERT_TRUE(SetUpFrameEncoder(encoder, style, geometry, nullptr));
+    std::string frame;
+    std::vector<std::string> lines;
+    EncodeFrame(encoder, picture.data(), frame, lines);
+    const CellFit cells = encoder.Cells;
+    const PixelFit fit = encoder.Pixels;
+    DropFrameEncoder(encoder);
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(frame.c_str(), "\x1bP0;1q\"1;1;%d;%d", &width, &height), 2);
+    ASSERT_EQ(width, cells.Columns * c.cellWidth) << c.columns << "x" << c.rows;
+    ASSERT_EQ(height, cells.Rows * c.cellHeight / 6 * 6) << c.columns << "x" << c.rows;
+    EXPECT_LE(cells.Left + cells.Columns, c.columns);
+    EXPECT_LE(cells.Top + cells.Rows, c.rows - 1) << "the last line stays free";
+
+    // The decoded frame is the picture, padded out to its cells, scaled to their pixels, as
+    // the eye sees it.
+    RgbPicture padded{fit.ImageWidth, fit.ImageHeight, {}};
+    padded.Rgb.resize(static_cast<size_t>(fit.ImageWidth) * fit.ImageHeight * 3);
+    for (int y = 0; y < kHeight; ++y) {
+      std::copy_n(
+          &picture[static_cast<size_t>(y) * kWidth * 3], kWidth * 3,
+          &padded
+               .Rgb[((static_cast<size_t>(fit.PictureY) + y) * fit.ImageWidth + fit.PictureX) * 3]);
+    }
+    const RgbPicture scaled = ScaleDownArea(padded, width, height);
+    const Image seen = Blurred(DecodeSixels(frame, width, height));
+    const Image want = Blurred(FromBytes(scaled.Rgb, width, height));
+    EXPECT_LE(MeanError(seen, want), 2.0f) << c.columns << "x" << c.rows;
+  }
 }
 
 }  // namespace
