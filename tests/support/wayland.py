@@ -2,13 +2,14 @@
 given size, screenshots (grim) and typed keys (wtype), in the shape of xserver.XServer, so that a
 test can run a Wayland terminal as it runs an X one.
 
-sway refuses to run as root, as a test run by CI is: there it runs in a user name space of its
-own, in which the test's user is an ordinary one (it owns the same files), so that clients the
-test starts as root reach it all the same."""
+sway refuses to run as root, as a test run by CI is: there sway alone runs as nobody, in a
+runtime folder of nobody's, and the clients the test starts as root reach its socket all the
+same."""
 
 import glob
 import json
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -17,8 +18,7 @@ import time
 from pictures import Picture
 from runs import START_WAIT, fail, want_tools
 
-# A user that maps to the test's own inside sway's name space; any but root serves.
-INNER_USER = "1000"
+NOBODY = 65534
 
 
 class WaylandServer:
@@ -40,11 +40,15 @@ class WaylandServer:
         env.update({"XDG_RUNTIME_DIR": self.runtime, "WLR_BACKENDS": "headless",
                     "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"})
         command = ["sway", "--config", config]
+        sway_env = dict(env)
         if os.geteuid() == 0:
-            command = ["unshare", "--user", "--map-user=" + INNER_USER,
-                       "--map-group=" + INNER_USER] + command
-        self.log = open(os.path.join(self.runtime, "sway.log"), "w+")
-        self.process = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
+            os.chown(self.runtime, NOBODY, NOBODY)
+            os.chown(config, NOBODY, NOBODY)
+            command = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY,
+                       "--clear-groups"] + command
+            sway_env["HOME"] = self.runtime
+        self.log = tempfile.TemporaryFile("w+")
+        self.process = subprocess.Popen(command, env=sway_env, stdin=subprocess.DEVNULL,
                                         stdout=self.log, stderr=subprocess.STDOUT)
         self.keyboard = None
         deadline = time.monotonic() + START_WAIT
@@ -85,7 +89,7 @@ class WaylandServer:
                     process.kill()
                     process.wait()
         self.log.close()
-        subprocess.run(["rm", "-rf", self.runtime])
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     def run(self, *arguments):
         return subprocess.run(list(arguments), env=self.env, capture_output=True, text=True)
