@@ -13,7 +13,9 @@ scenario a run:
             and each fg with the whole picture back, and the screen as clean at the end
   fg        R, Ctrl-Z, 6 s stopped, fg, twice: the whole picture back well within the time
             stopped (a pace that counted the stop would hold it back for longer than that)
-  small     a terminal too small for the board's screen: the picture shrunk to fit, whole
+  small     a terminal too small for the board's screen: the picture shrunk to fit, whole;
+            in foot, sway's output made large and small again, the terminal with it: the
+            picture at its own size, then shrunk again
   tmux-on   kitty running tmux with allow-passthrough on: the picture at pixel resolution
             through tmux and nothing left after Q
   tmux-off  ... with it off: blocks
@@ -233,10 +235,11 @@ def band_box(shot, colour):
     return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
-def whole_but_smaller(shot):
+def whole_but_smaller(shot, own_size=False):
     """How the screen fails to show the banded picture whole and shrunk with its aspect kept
     (both bands there, as wide as each other, narrower than the picture, the two from the top
-    of the one to the bottom of the other in the picture's proportions); empty when it does."""
+    of the one to the bottom of the other in the picture's proportions), or at its own size;
+    empty when it does."""
     if shot is None:
         return "no screenshot"
     red, green = band_box(shot, RED), band_box(shot, GREEN)
@@ -245,9 +248,8 @@ def whole_but_smaller(shot):
     width = red[2] - red[0] + 1
     if abs(width - (green[2] - green[0] + 1)) > 2 or abs(red[0] - green[0]) > 2:
         return "the bands differ: red %s, green %s" % (red, green)
-    if width >= 512:
-        return "the picture at its own size, %d pixels wide, on %dx%d" % (width, shot.width,
-                                                                         shot.height)
+    if (width != 512) if own_size else (width >= 512):
+        return "the picture %d pixels wide on %dx%d" % (width, shot.width, shot.height)
     height = green[3] - red[1] + 1
     if abs(height * 512 / width - 480) > 480 * 0.04:
         return "the picture %d x %d, not of its aspect" % (width, height)
@@ -271,6 +273,16 @@ def shrunk_to_fit(x, name, pictor, work):
         runs.wait_for_no_differences(lambda: whole_but_smaller(x.screenshot("root")),
                                      runs.PICTURE_WAIT,
                                      "%s, too small a terminal: the whole picture" % name)
+        if name in WAYLAND_TERMINALS:
+            # The terminal resized with sway's output: large enough, then small again.
+            x.resize(1280, 1024)
+            runs.wait_for_no_differences(
+                lambda: whole_but_smaller(x.screenshot("root"), own_size=True),
+                runs.PICTURE_WAIT, "%s, resized larger: the picture at its own size" % name)
+            x.resize(*SMALL_OUTPUT)
+            runs.wait_for_no_differences(lambda: whole_but_smaller(x.screenshot("root")),
+                                         runs.PICTURE_WAIT,
+                                         "%s, resized smaller again: the whole picture" % name)
         x.keys(window, "q")
         runs.wait_until(lambda: os.path.exists(os.path.join(work, "status")), runs.PICTURE_WAIT,
                         "%s: the end of the run after Q" % name)

@@ -120,6 +120,12 @@ class WaylandServer:
         rgb = parts[4][:width * height * 3]
         return Picture(width, height, rgb) if len(rgb) == width * height * 3 else None
 
+    def resize(self, width, height):
+        """The output made width × height: the clients that fill it are resized with it."""
+        got = self.run("swaymsg", "output", "HEADLESS-1", "resolution", "%dx%d" % (width, height))
+        if got.returncode != 0:
+            fail("swaymsg output: " + got.stdout + got.stderr)
+
     def focus(self, window):
         self.run("swaymsg", "[con_id=%s]" % window, "focus")
 
