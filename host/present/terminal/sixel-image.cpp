@@ -43,7 +43,7 @@ uint32_t Packed(const uint8_t* p) {
 // runs that start on different rows agree; equal channels agree, so greys stay grey.
 int FlatLevel(int value, int y) {
   const int level = value / kStep, rest = value % kStep;
-  return level + ((rest * y + kStep / 2) % kStep >= kStep - rest);
+  return level + ((rest * (y % kStep) + kStep / 2) % kStep >= kStep - rest);
 }
 
 int Percent(int value) {
@@ -124,8 +124,9 @@ std::vector<uint32_t> ExactColours(const uint8_t* rgb, size_t stride, int width,
   for (size_t i = 0; i < runs.size();) {
     size_t next = i;
     int pixels = 0;
-    for (; next < runs.size() && runs[next].first == runs[i].first; ++next)
+    for (; next < runs.size() && runs[next].first == runs[i].first; ++next) {
       pixels += runs[next].second;
+    }
     if (pixels >= kExactPixels) areas.emplace_back(pixels, runs[i].first);
     i = next;
   }
@@ -140,7 +141,8 @@ std::vector<uint32_t> ExactColours(const uint8_t* rgb, size_t stride, int width,
   return exact;
 }
 
-// Each pixel's palette index. Flat runs by FlatLevel; the rest with each channel dithered by
+// Each pixel's palette index. Flat runs their own register where they have one, else by
+// FlatLevel; the rest with each channel dithered by
 // error diffusion (Floyd-Steinberg), the error carried in sixteenths along the row and to the
 // row below, to those of the neighbours that are themselves diffused (a flat run takes none).
 std::vector<uint8_t> Dithered(const uint8_t* rgb, size_t stride, int width, int height,

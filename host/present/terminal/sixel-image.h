@@ -1,14 +1,25 @@
-// An RGB image as a sixel image of the program's own: a fixed palette of the 216 colours whose
+// An RGB image as a sixel image of the program's own. The palette: the 216 colours whose
 // channels are whole fifths (0, 51, ... 255, each exactly a whole percentage of the sixel
-// colour definition), the same for every frame, each channel dithered by error diffusion
-// (Floyd-Steinberg) onto its six levels. A grey's channels are equal and their errors equal, so
-// greys stay grey; seen from the distance at which a dither mixes, smooth shades stay smooth.
-// Pure: it builds the bytes and writes nothing.
+// colour definition), and in the 40 registers after them the colours of the largest flat areas
+// off that cube, each to the percent, where that is nearer, as the eye sees it, than the rows
+// of cube colours below.
+// - Runs of equal pixels along a row (eight or more, or three or more between sharp edges) are
+//   flat: their own register, else each channel mixed of its two levels by rows alone, the
+//   upper level on rows spread evenly down the picture, so that every column is alike and each
+//   band codes as runs.
+// - Everything else (smooth shades, detail) has each channel dithered by error diffusion
+//   (Floyd-Steinberg) onto its six levels, the error passed only among such pixels.
+// A grey's channels are equal and are treated alike, so greys stay grey; seen from the distance
+// at which a dither mixes, smooth shades stay smooth. Pure: it builds the bytes and writes
+// nothing.
 //
 //   AppendSixelImage   ESC P 0;1 q " 1;1;W;H, the colours used (# n ; 2 ; r ; g ; b in
-//                      percent), then each band of six rows: for each colour in it, # n and its
-//                      sixels to its last one (runs of four or more as ! count), $ between
-//                      colours, - between bands; ST
+//                      percent, the registers numbered by the number of bands that use them),
+//                      then each band of six rows: for each colour in it, most pixels first,
+//                      # n and its sixels to its last one, each sixel free to set the bits of
+//                      colours after it, which paint over them, chosen for the longest runs
+//                      (runs of four or more as ! count), $ between colours, - between bands;
+//                      ST
 #pragma once
 
 #include <cstddef>

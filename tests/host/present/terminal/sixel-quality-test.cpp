@@ -2,6 +2,7 @@
 // (a Gaussian of 2 pixels), so that a dither counts as the colour it mixes. On a picture of
 // smooth colour gradients and grey ramps it must stand within 1.5 times the error of a
 // 256-colour quantisation with a palette made for the picture, and its greys must stay grey.
+// A flat colour must stay flat and code as runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "host/present/terminal/chafa-library.h"
+#include "host/present/terminal/sixel-image.h"
 #include "host/present/terminal/terminal-frames.h"
 #include "host/present/thumbnail/thumbnail-scaling.h"
 
@@ -308,6 +310,50 @@ TEST(SixelFrame, SeenBlurredItIsAsNearAsAPaletteOfItsOwnAndItsGreysStayGrey) {
       "sixels seen blurred: error %.2f (a palette of its own %.2f), greys' chroma mean "
       "%.2f, worst %.1f, %zu bytes\n",
       error, standard, meanChroma, worst, frame.size());
+}
+
+// A flat colour off the cube, whether it has a register of its own or is mixed from rows of
+// two cube levels in each channel, stays that colour as the eye sees it (and a grey stays grey
+// in every pixel), and each band codes as a run or two of one sixel, not as a dither's noise.
+TEST(SixelImage, AFlatColourOffTheCubeStaysFlatAndCodesAsRuns) {
+  constexpr int kFlatWidth = 120, kFlatHeight = 60, kBands = kFlatHeight / 6;
+  struct Case {
+    const char* what;
+    uint8_t rgb[3];
+  };
+  const Case cases[] = {
+      {"a dark red, a register of its own", {80, 0, 0}},
+      {"a grey, a register of its own", {100, 100, 100}},
+      {"a blue a third above its levels, in rows", {17, 68, 221}},
+      {"a grey a third above black, in rows", {34, 34, 34}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> picture(static_cast<size_t>(kFlatWidth) * kFlatHeight * 3);
+    for (size_t i = 0; i < picture.size(); i += 3) std::copy_n(c.rgb, 3, &picture[i]);
+    std::string frame;
+    AppendSixelImage(picture.data(), kFlatWidth * 3, kFlatWidth, kFlatHeight, frame);
+    EXPECT_LE(frame.size(), 24u * kBands) << c.what;
+
+    const Image shown = DecodeSixels(frame, kFlatWidth, kFlatHeight);
+    const Image seen = Blurred(shown);
+    float worst = 0, worstChroma = 0;
+    for (int y = 8; y < kFlatHeight - 8; ++y) {
+      for (int x = 8; x < kFlatWidth - 8; ++x) {
+        for (int k = 0; k < 3; ++k) worst = std::max(worst, std::fabs(seen.at(x, y)[k] - c.rgb[k]));
+      }
+    }
+    for (int y = 0; y < kFlatHeight; ++y) {
+      for (int x = 0; x < kFlatWidth; ++x) {
+        const float* p = shown.at(x, y);
+        worstChroma =
+            std::max(worstChroma, std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}));
+      }
+    }
+    EXPECT_LE(worst, 2.0f) << c.what;
+    if (c.rgb[0] == c.rgb[1] && c.rgb[1] == c.rgb[2]) {
+      EXPECT_EQ(worstChroma, 0.0f) << c.what;
+    }
+  }
 }
 
 // A terminal draws sixels at their own pixels: a picture too large for the terminal's cells is
