@@ -212,8 +212,8 @@ void AppendRun(char sixel, int count, std::string& out) {
 // One colour's line of a band: for each column a sixel holding the colour's own bits there and
 // any of the free bits (those a later colour paints over), chosen so that the runs are as long
 // as they can be, each as long as one sixel fits all its columns.
-void AppendLine(const uint8_t* own, const uint8_t* free, int last, std::string& out) {
-  for (int x = 0; x <= last;) {
+void AppendLine(const uint8_t* own, const uint8_t* free, int start, int last, std::string& out) {
+  for (int x = start; x <= last;) {
     int low = own[x], high = own[x] | free[x];
     int end = x + 1;
     for (; end <= last; ++end) {
@@ -266,14 +266,16 @@ void AppendSixelImage(const uint8_t* rgb, size_t stride, int width, int height, 
     std::snprintf(text, sizeof text, "#%d;2;%d;%d;%d", n, percent[0], percent[1], percent[2]);
     out += text;
   }
-  // One band at a time: the six bits of each column for each colour, each colour's last column
-  // and its number of pixels in the band. The colours go most pixels first, each painting over
-  // the free bits of those before it, so that the first is mostly runs of full sixels.
+  // One band at a time: the six bits of each column for each colour, each colour's first and
+  // last column and its number of pixels in the band. Each colour is free to paint over the
+  // bits of those that come after it.
   std::vector<uint8_t> bits(static_cast<size_t>(kRegisters) * width);
-  std::vector<int> last(kRegisters), pixels(kRegisters);
+  std::vector<int> first(kRegisters), last(kRegisters), pixels(kRegisters);
+  std::vector<std::vector<int>> passes;
   std::vector<int> present;
   std::vector<uint8_t> free(static_cast<size_t>(width));
   for (int top = 0; top < height; top += 6) {
+    std::fill(first.begin(), first.end(), width);
     std::fill(last.begin(), last.end(), -1);
     std::fill(pixels.begin(), pixels.end(), 0);
     present.clear();
@@ -287,22 +289,52 @@ void AppendSixelImage(const uint8_t* rgb, size_t stride, int width, int height, 
           std::fill_n(bits.begin() + static_cast<size_t>(colour) * width, width, 0);
         }
         bits[static_cast<size_t>(colour) * width + x] |= static_cast<uint8_t>(1 << row);
+        first[colour] = std::min(first[colour], x);
         last[colour] = std::max(last[colour], x);
         ++pixels[colour];
       }
     }
-    std::sort(present.begin(), present.end(), [&pixels](int a, int b) {
-      return pixels[a] != pixels[b] ? pixels[a] > pixels[b] : a < b;
+    // The colour of most pixels first, so that its sixels are mostly full ones painted over;
+    // then the rest from the left, each to the first pass (a line of the band, from its left
+    // edge) that its columns fit, after the colours before it there.
+    std::iter_swap(present.begin(),
+                   std::max_element(present.begin(), present.end(),
+                                    [&pixels](int a, int b) { return pixels[a] < pixels[b]; }));
+    std::sort(present.begin() + 1, present.end(), [&first](int a, int b) {
+      return first[a] != first[b] ? first[a] < first[b] : a < b;
     });
+    passes.clear();
+    for (const int colour : present) {
+      size_t pass = 0;
+      for (; pass < passes.size(); ++pass) {
+        bool fits = true;
+        for (const int other : passes[pass]) {
+          if (first[colour] <= last[other] && first[other] <= last[colour]) {
+            fits = false;
+            break;
+          }
+        }
+        if (fits) break;
+      }
+      if (pass == passes.size()) passes.emplace_back();
+      passes[pass].push_back(colour);
+    }
     std::fill(free.begin(), free.end(), static_cast<uint8_t>((1 << rows) - 1));
-    for (size_t i = 0; i < present.size(); ++i) {
-      const int colour = present[i];
-      std::snprintf(text, sizeof text, "#%d", registers[colour]);
-      out += text;
-      const uint8_t* own = bits.data() + static_cast<size_t>(colour) * width;
-      for (int x = 0; x <= last[colour]; ++x) free[x] &= static_cast<uint8_t>(~own[x]);
-      AppendLine(own, free.data(), last[colour], out);
-      if (i + 1 < present.size()) out += '$';
+    for (size_t pass = 0; pass < passes.size(); ++pass) {
+      std::sort(passes[pass].begin(), passes[pass].end(),
+                [&first](int a, int b) { return first[a] < first[b]; });
+      int x = 0;
+      for (const int colour : passes[pass]) {
+        std::snprintf(text, sizeof text, "#%d", registers[colour]);
+        out += text;
+        const uint8_t* own = bits.data() + static_cast<size_t>(colour) * width;
+        for (int column = first[colour]; column <= last[colour]; ++column) {
+          free[column] &= static_cast<uint8_t>(~own[column]);
+        }
+        AppendLine(own, free.data(), x, last[colour], out);
+        x = last[colour] + 1;
+      }
+      if (pass + 1 < passes.size()) out += '$';
     }
     if (top + 6 < height) out += '-';
   }

@@ -15,11 +15,12 @@
 //
 //   AppendSixelImage   ESC P 0;1 q " 1;1;W;H, the colours used (# n ; 2 ; r ; g ; b in
 //                      percent, the registers numbered by the number of bands that use them),
-//                      then each band of six rows: for each colour in it, most pixels first,
-//                      # n and its sixels to its last one, each sixel free to set the bits of
-//                      colours after it, which paint over them, chosen for the longest runs
-//                      (runs of four or more as ! count), $ between colours, - between bands;
-//                      ST
+//                      then each band of six rows in passes ($ between them, - between bands):
+//                      the colour of most pixels first, then the others from the left, each in
+//                      the first pass where its columns are still open, # n and its sixels
+//                      from where the colour before it ended to its own last column; each sixel
+//                      free to set the bits of colours after it, which paint over them, chosen
+//                      for the longest runs (runs of four or more as ! count); ST
 #pragma once
 
 #include <cstddef>
