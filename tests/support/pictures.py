@@ -55,6 +55,17 @@ class Picture:
         return Picture(self.width * factor, self.height * factor, b"".join(rows))
 
 
+
+def from_ppm(data):
+    """The picture in a binary PPM file of 8-bit channels (a screenshot tool's output), None
+    where data is not one whole."""
+    parts = data.split(maxsplit=4)
+    if len(parts) < 5 or parts[0] != b"P6" or parts[3] != b"255":
+        return None
+    width, height = int(parts[1]), int(parts[2])
+    rgb = parts[4][:width * height * 3]
+    return Picture(width, height, rgb) if len(rgb) == width * height * 3 else None
+
 def probe_picture(width, height, negative=False):
     """The picture that view-probe shows (its ProbePixel), or its negative."""
     picture = Picture(width, height)

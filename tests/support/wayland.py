@@ -15,7 +15,7 @@ import subprocess
 import tempfile
 import time
 
-from pictures import Picture
+from pictures import from_ppm
 from runs import START_WAIT, fail, want_tools
 
 NOBODY = 65534
@@ -113,12 +113,7 @@ class WaylandServer:
     def screenshot(self, window):
         """The whole output (window is taken for the X server's "root")."""
         got = subprocess.run(["grim", "-t", "ppm", "-"], env=self.env, capture_output=True)
-        parts = got.stdout.split(maxsplit=4)
-        if got.returncode != 0 or len(parts) < 5 or parts[0] != b"P6" or parts[3] != b"255":
-            return None
-        width, height = int(parts[1]), int(parts[2])
-        rgb = parts[4][:width * height * 3]
-        return Picture(width, height, rgb) if len(rgb) == width * height * 3 else None
+        return from_ppm(got.stdout) if got.returncode == 0 else None
 
     def resize(self, width, height):
         """The output made width × height: the clients that fill it are resized with it."""

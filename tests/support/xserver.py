@@ -6,7 +6,7 @@ import signal
 import struct
 import subprocess
 
-from pictures import Picture, differences
+from pictures import differences, from_ppm
 from runs import fail, wait_for_no_differences, want_tools
 
 
@@ -95,12 +95,7 @@ class XServer:
     def screenshot(self, window):
         got = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"],
                              env=self.env, capture_output=True)
-        parts = got.stdout.split(maxsplit=4)
-        if got.returncode != 0 or len(parts) < 5 or parts[0] != b"P6" or parts[3] != b"255":
-            return None
-        width, height = int(parts[1]), int(parts[2])
-        rgb = parts[4][:width * height * 3]
-        return Picture(width, height, rgb) if len(rgb) == width * height * 3 else None
+        return from_ppm(got.stdout) if got.returncode == 0 else None
 
     def type(self, window, text):
         self.run("xdotool", "windowfocus", "--sync", window)
