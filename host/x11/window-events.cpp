@@ -69,6 +69,7 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
       break;
     case MapNotify:
       if (event.xmap.window == Win.window) {
+        if (!Win.everMapped) Win.firstMapNanos = MonotonicNanos();
         Win.mapped = Win.everMapped = true;
         Win.mapSerial = event.xmap.serial;
       }
@@ -77,10 +78,11 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
       if (event.xunmap.window == Win.window) Win.mapped = false;
       break;
     case ConfigureNotify:
-      // A size that the window manager gives while mapping the window, or in answer to a
-      // resize the program asked for, is its own (a frame that did not fit, a tiling layout);
-      // a later one is the user's. A window manager's synthetic notice tells only where the
-      // window stands.
+      // A size that the window manager gives while mapping the window or, where one runs, just
+      // after (sway gives an X window its tile only once it has mapped it), or in answer to a
+      // resize the program asked for, is its own (a frame that did not fit, a tiling layout).
+      // A later one is the user's, who cannot take hold of a window within a moment of its
+      // showing. A window manager's synthetic notice tells only where the window stands.
       if (event.xconfigure.window == Win.window && !event.xconfigure.send_event) {
         const int width = event.xconfigure.width, height = event.xconfigure.height;
         if (width != Win.width || height != Win.height) {
@@ -91,9 +93,11 @@ void HandleEvent(XEvent& event, std::basic_string<uint8_t>& keys) {
         // A window manager that leaves the size as it was sends no notice: an answer is
         // waited for only a little while.
         constexpr int64_t kAnswerNanos = 2000000000;
-        const bool imposed =
-            !Win.everMapped ||
-            (Win.resizeAsked && MonotonicNanos() - Win.resizeAskedNanos < kAnswerNanos);
+        constexpr int64_t kMappingNanos = 1000000000;
+        const int64_t now = MonotonicNanos();
+        const bool imposed = !Win.everMapped ||
+                             (Win.managed && now - Win.firstMapNanos < kMappingNanos) ||
+                             (Win.resizeAsked && now - Win.resizeAskedNanos < kAnswerNanos);
         Win.resizeAsked = false;
         if (!imposed && (width != Win.chosenWidth || height != Win.chosenHeight)) {
           Win.userSized = true;

@@ -23,10 +23,11 @@ struct PictureWindow {
   int chosenWidth = 0, chosenHeight = 0;
   // Once the user has sized the window it keeps that size, the picture filling it; until then
   // a frame of another size gets the window its own whole-factor size, and a size that the
-  // window manager imposes (while mapping the window, or in answer to a resize) shows the
-  // picture at the whole factor that fits it.
+  // window manager imposes (while mapping the window or just after, or in answer to a resize)
+  // shows the picture at the whole factor that fits it.
   bool userSized = false;
   bool everMapped = false;       // the window manager has mapped it once
+  int64_t firstMapNanos = 0;     // when
   bool resizeAsked = false;      // a resize was asked of a mapped window: the next size answers it
   int64_t resizeAskedNanos = 0;  // when (an answer that never comes is not waited for long)
   bool needsRedraw = false;

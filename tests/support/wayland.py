@@ -25,16 +25,26 @@ class WaylandServer:
     """sway on a headless output of width × height, nothing on it but the clients the test
     starts; env reaches it (WAYLAND_DISPLAY, XDG_RUNTIME_DIR, SWAYSOCK; no DISPLAY)."""
 
-    def __init__(self, width=1280, height=1024):
-        want_tools("sway", "grim", "wtype", "swaymsg")
+    def __init__(self, width=1280, height=1024, xwayland=False):
+        want_tools("sway", "grim", "wtype", "swaymsg", *(["Xwayland", "xhost"] if xwayland else []))
         # The socket's path must fit a Unix address (108 bytes), whatever the work folder is.
         self.runtime = tempfile.mkdtemp(prefix="pictor-wl-", dir="/tmp")
         os.chmod(self.runtime, 0o700)
         config = os.path.join(self.runtime, "config")
+        self.display_file = os.path.join(self.runtime, "x-display")
         with open(config, "w") as out:
-            # No bar, no key bindings, no X server: the output and the clients alone.
-            out.write("xwayland disable\noutput HEADLESS-1 resolution %dx%d\n"
+            # No bar, no key bindings: the output and the clients alone; an X server (Xwayland,
+            # started at its first client) only when asked for, its display written out.
+            out.write("output HEADLESS-1 resolution %dx%d\n"
                       "default_border none\nfocus_follows_mouse no\n" % (width, height))
+            if xwayland:
+                # Xwayland lets in its own user's clients alone: as nobody, sway lets the
+                # test's root in too.
+                allow = "xhost +si:localuser:root >/dev/null && " if os.geteuid() == 0 else ""
+                out.write("xwayland enable\nexec sh -c '%secho \"$DISPLAY\" > %s'\n"
+                          % (allow, self.display_file))
+            else:
+                out.write("xwayland disable\n")
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SWAYSOCK", "XAUTHORITY")}
         env.update({"XDG_RUNTIME_DIR": self.runtime, "WLR_BACKENDS": "headless",
@@ -70,6 +80,21 @@ class WaylandServer:
         # that came and went with each wtype would be gone before the client took its keys.
         self.keyboard = subprocess.Popen(["wtype", "-s", "86400000", " "], env=self.env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def x_display(self):
+        """The display of sway's X server, for X clients (xwayland=True)."""
+        def written():
+            try:
+                with open(self.display_file) as named:
+                    return named.read().strip()
+            except OSError:
+                return ""
+        deadline = time.monotonic() + START_WAIT
+        while not written():
+            if time.monotonic() > deadline:
+                fail("sway named no X display")
+            time.sleep(0.05)
+        return written()
 
     def sockets(self):
         """(the display's socket name, the IPC socket's path) once sway has made both."""

@@ -4,7 +4,8 @@ picture and the 640 x 480 mode): a one-pixel checkerboard stands at a whole fact
 of one length) and the whole frame is on the screen. On two monitors, stacked or side by side,
 the window lies on one. A window that another client shrinks to 450 x 422 shows every line of
 the picture. Under i3 the tile's size is not taken for the user's: the checkerboard stands at
-the whole factor that fits the tile, letterboxed. The window carries the package's icon at
+the whole factor that fits the tile, letterboxed, and so under sway (through its X server),
+which gives the tile only after mapping the window. The window carries the package's icon at
 16, 32 and 48 pixels. The text screen that the window becomes at the return to text mode
 grows on the monitor the picture was on.
 
@@ -17,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "support"))
 import view_checks as v  # noqa: E402
+import wayland  # noqa: E402
 import window_rooms as rooms  # noqa: E402
 
 
@@ -64,6 +66,10 @@ def main():
             tiled(room, pictor, work)
         finally:
             room.stop()
+        if v.have_tools("sway", "Xwayland", "grim", "wtype"):
+            tiled_by_sway(pictor, work)
+        else:
+            print("sway or Xwayland is not installed: the window on Wayland is not tried")
     print("window rooms: ok")
 
 
@@ -171,6 +177,34 @@ def tiled(room, pictor, work):
         shows_factor(room, window, 200, 320, factor, "i3's tile of %dx%d" % (width, height))
     program.kill()
     program.wait()
+
+
+def tiled_by_sway(pictor, work):
+    """On Wayland, through sway's X server: sway gives the window its tile only after mapping
+    it, and that size is sway's, not the user's: the checkerboard at the largest whole factor
+    that fits the tile (the whole output, 1280 x 1024: twice)."""
+    room = wayland.WaylandServer(1280, 1024, xwayland=True)
+    try:
+        env = v.disk_audio(dict(room.env, DISPLAY=room.x_display()),
+                           os.path.join(work, "tone.raw"))
+        program = subprocess.Popen([pictor, "board.tga"], env=env, stdin=subprocess.PIPE,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=work)
+        with v.Killed(program):
+            v.wait_until(lambda: room.windows_of(program.pid), v.PICTURE_WAIT,
+                         "the window on sway")
+            last = [""]
+
+            def at_twice():
+                shot = room.screenshot("root")
+                last[0] = rooms.whole_factor(shot, 200, 320) if shot else "no screenshot"
+                return last[0] == 2
+
+            if not rooms.wait_for(at_twice, v.PICTURE_WAIT):
+                v.fail("sway's tile of 1280x1024: the checkerboard not at twice: %s" % (last[0],))
+        program.kill()
+        program.wait()
+    finally:
+        room.stop()
 
 
 if __name__ == "__main__":
