@@ -182,16 +182,18 @@ def tiled(room, pictor, work):
 def tiled_by_sway(pictor, work):
     """On Wayland, through sway's X server: sway gives the window its tile only after mapping
     it, and that size is sway's, not the user's: the checkerboard at the largest whole factor
-    that fits the tile (the whole output, 1280 x 1024: twice)."""
+    that fits the tile (the whole output, 1280 x 1024: twice). Run as the desktop runs it, at Q
+    the window asks to become the text screen's size, which sway keeps as it is without a word:
+    the text screen in the tile as it stands, nothing of the picture left beside it."""
     room = wayland.WaylandServer(1280, 1024, xwayland=True)
     try:
-        env = v.disk_audio(dict(room.env, DISPLAY=room.x_display()),
+        env = v.disk_audio(dict(room.env, DISPLAY=room.x_display(), PICTOR_CONSOLE="window"),
                            os.path.join(work, "tone.raw"))
-        program = subprocess.Popen([pictor, "board.tga"], env=env, stdin=subprocess.PIPE,
+        program = subprocess.Popen([pictor, "board.tga"], env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=work)
         with v.Killed(program):
-            v.wait_until(lambda: room.windows_of(program.pid), v.PICTURE_WAIT,
-                         "the window on sway")
+            window = v.wait_until(lambda: room.windows_of(program.pid), v.PICTURE_WAIT,
+                                  "the window on sway")[-1]
             last = [""]
 
             def at_twice():
@@ -201,6 +203,21 @@ def tiled_by_sway(pictor, work):
 
             if not rooms.wait_for(at_twice, v.PICTURE_WAIT):
                 v.fail("sway's tile of 1280x1024: the checkerboard not at twice: %s" % (last[0],))
+            room.keys(window, "q")
+
+            def text_screen_alone():
+                shot = room.screenshot("root")
+                if shot is None:
+                    return "no screenshot"
+                colours = set(bytes(shot.rgb[i:i + 3]) for i in range(0, len(shot.rgb), 3))
+                if bytes(rooms.RED) in colours:
+                    return "the picture's red still on the screen"
+                if bytes((170, 170, 170)) not in colours:
+                    return "no text screen's grey"
+                return ""
+
+            v.wait_for_no_differences(text_screen_alone, v.PICTURE_WAIT,
+                                      "sway's tile after Q: the text screen alone")
         program.kill()
         program.wait()
     finally:
