@@ -1,5 +1,5 @@
 """The rooms that the picture's window meets on a user's desktop, for its tests: an X server with
-a window manager (openbox, i3), monitors made with xrandr, where a window and its frame stand,
+a window manager (openbox, i3, GNOME's mutter), monitors made with xrandr, where a window and its frame stand,
 and the pictures whose scaling shows a fault: a one-pixel checkerboard whose runs must all be
 equal, and one-pixel lines that must all show.
 """
@@ -51,14 +51,21 @@ class Room:
             raise
 
     def start_manager(self, manager, work):
+        env = self.x.env
         if manager == "i3":
             config = os.path.join(work, "i3-config")
             with open(config, "w") as out:
                 out.write("# A tiling layout of its own, nothing else.\n")
             command = ["i3", "-c", config]
+        elif manager == "mutter":
+            # GNOME's window manager in its X11 form, on a session bus of its own.
+            runtime = os.path.join(work, "mutter-runtime")
+            os.makedirs(runtime, mode=0o700, exist_ok=True)
+            env = dict(env, XDG_RUNTIME_DIR=runtime, HOME=runtime)
+            command = ["dbus-run-session", "--", "mutter", "--x11", "--replace"]
         else:
             command = [manager]
-        self.manager = subprocess.Popen(command, env=self.x.env, stdin=subprocess.DEVNULL,
+        self.manager = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # The window manager runs once it has named its check window on the root.
         v.wait_until(lambda: "window id" in self.x.run(

@@ -1,6 +1,6 @@
 """The viewer's window in the rooms of users' desktops, on Xvfb: under openbox, whose frame the
 window must learn before it chooses its size, on 2560 x 1440 and on 1280 x 1024 (the board's
-picture and the 640 x 480 mode): a one-pixel checkerboard stands at a whole factor (every run
+picture and the 640 x 480 mode), and under GNOME's mutter on 1280 x 990: a one-pixel checkerboard stands at a whole factor (every run
 of one length) and the whole frame is on the screen. On two monitors, stacked or side by side,
 the window lies on one. A window that another client shrinks to 450 x 422 shows every line of
 the picture. Under i3 the tile's size is not taken for the user's: the checkerboard stands at
@@ -25,7 +25,7 @@ import window_rooms as rooms  # noqa: E402
 def main():
     pictor = sys.argv[1]
     v.want_tools("Xvfb", "xdotool", "import", "xprop", "xwininfo", "xrandr")
-    v.need_tools("openbox", "i3")
+    v.need_tools("openbox", "i3", "mutter", "dbus-run-session")
     with v.work_directory() as work:
         v.write_targa(os.path.join(work, "board.tga"), rooms.checkerboard(320, 200))
         v.write_targa16(os.path.join(work, "mode.tga"), rooms.checkerboard(320, 200))
@@ -50,6 +50,13 @@ def main():
                                              name))
             finally:
                 room.stop()
+        # GNOME's window manager: twice the board's screen (960 rows) would fit 990 but for its
+        # title bar (37 pixels): at once, the whole framed window on the screen.
+        room = rooms.Room(1280, 990, "mutter", (), work)
+        try:
+            framed_at_a_whole_factor(room, pictor, work, "board.tga", 1, "mutter on 1280x990")
+        finally:
+            room.stop()
         room = rooms.Room(3840, 1080, "openbox", ((1920, 1080, 0, 0), (1920, 1080, 1920, 0)),
                           work)
         try:
