@@ -1,5 +1,5 @@
 """The rooms that the picture's window meets on a user's desktop, for its tests: an X server with
-a window manager (openbox, i3, GNOME's mutter), monitors made with xrandr, where a window and its frame stand,
+a window manager (openbox, i3, GNOME's mutter, XFCE's xfwm4), monitors made with xrandr, where a window and its frame stand,
 and the pictures whose scaling shows a fault: a one-pixel checkerboard whose runs must all be
 equal, and one-pixel lines that must all show.
 """
@@ -57,12 +57,14 @@ class Room:
             with open(config, "w") as out:
                 out.write("# A tiling layout of its own, nothing else.\n")
             command = ["i3", "-c", config]
-        elif manager == "mutter":
-            # GNOME's window manager in its X11 form, on a session bus of its own.
-            runtime = os.path.join(work, "mutter-runtime")
+        elif manager in ("mutter", "xfwm4"):
+            # GNOME's window manager in its X11 form, XFCE's: each on a session bus of its own
+            # (xfwm4 reads its settings through it).
+            runtime = os.path.join(work, manager + "-runtime")
             os.makedirs(runtime, mode=0o700, exist_ok=True)
             env = dict(env, XDG_RUNTIME_DIR=runtime, HOME=runtime)
-            command = ["dbus-run-session", "--", "mutter", "--x11", "--replace"]
+            command = ["dbus-run-session", "--", manager] + (
+                ["--x11", "--replace"] if manager == "mutter" else [])
         else:
             command = [manager]
         self.manager = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL,

@@ -1,7 +1,8 @@
 """The viewer's window in the rooms of users' desktops, on Xvfb: under openbox, whose frame the
 window must learn before it chooses its size, on 2560 x 1440 and on 1280 x 1024 (the board's
-picture and the 640 x 480 mode), and under GNOME's mutter on 1280 x 990: a one-pixel checkerboard stands at a whole factor (every run
-of one length) and the whole frame is on the screen. On two monitors, stacked or side by side,
+picture and the 640 x 480 mode), and under GNOME's mutter and XFCE's xfwm4 on 1280 x 990: a
+one-pixel checkerboard stands at a whole factor (every run of one length) and the whole frame
+is on the screen. On two monitors, stacked or side by side,
 the window lies on one. A window that another client shrinks to 450 x 422 shows every line of
 the picture. Under i3 the tile's size is not taken for the user's: the checkerboard stands at
 the whole factor that fits the tile, letterboxed, and so under sway (through its X server),
@@ -25,7 +26,7 @@ import window_rooms as rooms  # noqa: E402
 def main():
     pictor = sys.argv[1]
     v.want_tools("Xvfb", "xdotool", "import", "xprop", "xwininfo", "xrandr")
-    v.need_tools("openbox", "i3", "mutter", "dbus-run-session")
+    v.need_tools("openbox", "i3", "mutter", "xfwm4", "dbus-run-session")
     with v.work_directory() as work:
         v.write_targa(os.path.join(work, "board.tga"), rooms.checkerboard(320, 200))
         v.write_targa16(os.path.join(work, "mode.tga"), rooms.checkerboard(320, 200))
@@ -50,13 +51,16 @@ def main():
                                              name))
             finally:
                 room.stop()
-        # GNOME's window manager: twice the board's screen (960 rows) would fit 990 but for its
-        # title bar (37 pixels): at once, the whole framed window on the screen.
-        room = rooms.Room(1280, 990, "mutter", (), work)
-        try:
-            framed_at_a_whole_factor(room, pictor, work, "board.tga", 1, "mutter on 1280x990")
-        finally:
-            room.stop()
+        # GNOME's and XFCE's window managers: twice the board's screen (960 rows) would fit 990
+        # but for their frames (a title bar of 37 pixels; 29 and 5 of border): at once, the
+        # whole framed window on the screen.
+        for manager in ("mutter", "xfwm4"):
+            room = rooms.Room(1280, 990, manager, (), work)
+            try:
+                framed_at_a_whole_factor(room, pictor, work, "board.tga", 1,
+                                         "%s on 1280x990" % manager)
+            finally:
+                room.stop()
         room = rooms.Room(3840, 1080, "openbox", ((1920, 1080, 0, 0), (1920, 1080, 1920, 0)),
                           work)
         try:
