@@ -1,10 +1,10 @@
 """The viewer in real graphics terminals, each on a display server of its own: on X, xterm as a
 VT340 with 256 colour registers and mlterm (sixels), kitty (the kitty graphics protocol); on
-Wayland (sway's headless output), foot (sixels); none told which graphics to use. Each must show the board's screen at pixel resolution, one pixel of the
-picture to one of the screen: a picture of 1-pixel lines, 4-pixel stripes and flat colours in a
-1-pixel frame, compared with the screenshot within the colour error of a 256-colour palette
-(sixels, dithered on a fixed palette, as the eye sees them: the means of 4 x 4 pixels). One
-scenario a run:
+Wayland (sway's headless output), foot (sixels); none told which graphics to use. Each must
+show the board's screen at pixel resolution, one pixel of the picture to one of the screen: a
+picture of 1-pixel lines, 4-pixel stripes and flat colours in a 1-pixel frame, compared with
+the screenshot within the colour error of a 256-colour palette (sixels, dithered on a fixed
+palette, as the eye sees them: the means of 4 x 4 pixels). One scenario a run:
 
   run       keys typed into the terminal reach the viewer (C turns the picture grey), and after
             Q the terminal is clean: the picture gone, the settings as before, exit code 0
@@ -316,7 +316,8 @@ def run_in(x, name, pictor, work):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         picture = detail_picture()
-        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the %s window" % name)[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT,
+                                 "the %s window" % name)[-1]
         dithered = name in SIXEL_TERMINALS
         place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                  "%s: the picture at pixel resolution" % name, dithered=dithered)
@@ -366,7 +367,8 @@ def run_in_tmux(x, pictor, work, passthrough):
     what = "kitty in tmux, allow-passthrough %s" % setting
     try:
         picture = detail_picture()
-        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the kitty window")[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT,
+                                 "the kitty window")[-1]
         if passthrough:
             place = wait_for_picture(x, picture, runs.PICTURE_WAIT,
                                      what + ": the picture at pixel resolution")
@@ -467,7 +469,8 @@ def stop_in_mid_frame(x, name, pictor, work):
         return shot is not None and find_frame(shot) is None
 
     try:
-        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the %s window" % name)[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT,
+                                 "the %s window" % name)[-1]
         runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
         type_run(x, window, work, "stty -g > before; ", pictor)
         picture = detail_picture()
@@ -532,7 +535,8 @@ def back_at_once_after_fg(x, name, pictor, work):
     terminal = subprocess.Popen(terminal_command(name, shell), cwd=work, env=env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT, "the %s window" % name)[-1]
+        window = runs.wait_until(lambda: x.windows_of(terminal.pid), runs.START_WAIT,
+                                 "the %s window" % name)[-1]
         runs.wait_until(lambda: os.path.exists(ready), runs.START_WAIT, "the shell in %s" % name)
         type_run(x, window, work, "", pictor)
         picture = detail_picture()

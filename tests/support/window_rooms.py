@@ -1,7 +1,7 @@
 """The rooms that the picture's window meets on a user's desktop, for its tests: an X server with
-a window manager (openbox, i3, GNOME's mutter, XFCE's xfwm4), monitors made with xrandr, where a window and its frame stand,
-and the pictures whose scaling shows a fault: a one-pixel checkerboard whose runs must all be
-equal, and one-pixel lines that must all show.
+a window manager (openbox, i3, GNOME's mutter, XFCE's xfwm4), monitors made with xrandr, where a
+window and its frame stand, and the pictures whose scaling shows a fault: a one-pixel
+checkerboard whose runs must all be equal, and one-pixel lines that must all show.
 """
 
 import os
