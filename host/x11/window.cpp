@@ -250,22 +250,18 @@ void ResizeTo(const Area& area, int width, int height) {
     Xl.ResizeWindow(Conn.display, Win.window, static_cast<unsigned>(width),
                     static_cast<unsigned>(height));
   }
-  // The window manager's answer to a mapped window's resize is its size, not the user's. It
-  // may keep the window as it is and say nothing (sway keeps a tile so): the window keeps
-  // the size it was last told until an answer comes. Elsewhere the size asked for is taken at
-  // once: the server makes it so without a window manager, and a window manager gives a
-  // window it has not mapped yet its size before it shows it.
-  if (Win.everMapped && Win.managed) {
-    Win.resizeAsked = true;
-    Win.resizeAskedNanos = MonotonicNanos();
-    return;
-  }
-  Win.width = width;
-  Win.height = height;
+  // The window manager's answer to a mapped window's resize is its size, not the user's.
   if (Win.everMapped) {
     Win.resizeAsked = true;
     Win.resizeAskedNanos = MonotonicNanos();
   }
+  // A window manager may keep a mapped window as it is and say nothing (sway keeps a tile so):
+  // the window keeps the size it was last told until an answer comes. Elsewhere the size asked
+  // for is taken at once: the server makes it so without a window manager, and a window
+  // manager gives a window it has not mapped yet its size before it shows it.
+  if (Win.everMapped && Win.managed) return;
+  Win.width = width;
+  Win.height = height;
 }
 
 void SetProperty(Atom property, Atom type, const std::string& bytes) {

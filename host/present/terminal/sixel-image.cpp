@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,8 +86,10 @@ bool NearerExact(uint32_t colour) {
   return exact < rows;
 }
 
-// Whether each pixel lies in a flat run.
-std::vector<uint8_t> FlatRuns(const uint8_t* rgb, size_t stride, int width, int height) {
+// Whether each pixel lies in a flat run; and, for the colours off the cube that stand nearer in
+// a register of their own, each such run as (colour, length).
+std::vector<uint8_t> FlatRuns(const uint8_t* rgb, size_t stride, int width, int height,
+                              std::vector<std::pair<uint32_t, int>>& exactRuns) {
   std::vector<uint8_t> flat(static_cast<size_t>(width) * height, 0);
   for (int y = 0; y < height; ++y) {
     const uint8_t* row = rgb + static_cast<size_t>(y) * stride;
@@ -96,7 +99,11 @@ std::vector<uint8_t> FlatRuns(const uint8_t* rgb, size_t stride, int width, int 
       while (end < width && Same(row + x * 3, row + end * 3)) ++end;
       const bool edged = (x == 0 || Apart(row + x * 3, row + (x - 1) * 3)) &&
                          (end == width || Apart(row + x * 3, row + end * 3));
-      if (end - x >= kFlatRun || (end - x >= kEdgedRun && edged)) std::fill(out + x, out + end, 1);
+      if (end - x >= kFlatRun || (end - x >= kEdgedRun && edged)) {
+        std::fill(out + x, out + end, 1);
+        const uint32_t colour = Packed(row + x * 3);
+        if (NearerExact(colour)) exactRuns.emplace_back(colour, end - x);
+      }
       x = end;
     }
   }
@@ -105,20 +112,7 @@ std::vector<uint8_t> FlatRuns(const uint8_t* rgb, size_t stride, int width, int 
 
 // The colours off the cube with the most pixels in flat runs (at least kExactPixels), as many as
 // there are registers beyond the cube, in ascending order.
-std::vector<uint32_t> ExactColours(const uint8_t* rgb, size_t stride, int width, int height,
-                                   const std::vector<uint8_t>& flat) {
-  std::vector<std::pair<uint32_t, int>> runs;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* row = rgb + static_cast<size_t>(y) * stride;
-    const uint8_t* flatRow = flat.data() + static_cast<size_t>(y) * width;
-    for (int x = 0; x < width;) {
-      int end = x + 1;
-      while (end < width && Same(row + x * 3, row + end * 3)) ++end;
-      const uint32_t colour = Packed(row + x * 3);
-      if (flatRow[x] && NearerExact(colour)) runs.emplace_back(colour, end - x);
-      x = end;
-    }
-  }
+std::vector<uint32_t> ExactColours(std::vector<std::pair<uint32_t, int>>& runs) {
   std::sort(runs.begin(), runs.end());
   std::vector<std::pair<int, uint32_t>> areas;  // pixels, colour
   for (size_t i = 0; i < runs.size();) {
@@ -230,8 +224,9 @@ void AppendLine(const uint8_t* own, const uint8_t* free, int start, int last, st
 
 void AppendSixelImage(const uint8_t* rgb, size_t stride, int width, int height, std::string& out) {
   if (width <= 0 || height <= 0) return;
-  const std::vector<uint8_t> flat = FlatRuns(rgb, stride, width, height);
-  const std::vector<uint32_t> exact = ExactColours(rgb, stride, width, height, flat);
+  std::vector<std::pair<uint32_t, int>> exactRuns;
+  const std::vector<uint8_t> flat = FlatRuns(rgb, stride, width, height, exactRuns);
+  const std::vector<uint32_t> exact = ExactColours(exactRuns);
   const std::vector<uint8_t> index = Dithered(rgb, stride, width, height, flat, exact);
   // The registers numbered by the number of bands that use each colour, so that the most used
   // are selected with the shortest numbers.
